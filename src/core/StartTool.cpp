@@ -1,0 +1,59 @@
+#include "core/StartTool.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "core/FormMain.h"
+#include "core/MessageLoop.h"
+#include "hotkeys/HkState.h"
+#include "platform/outside.h"
+#include "platform/regread.h"
+#include "platform/unique_handle.h"
+#include "platform/utf.h"
+
+namespace core {
+namespace {
+
+// One instance per user: a mutex in the session's namespace, named after the user.
+platform::UniqueHandle TakeInstanceMutex(bool& alreadyRunning) {
+    wchar_t user[257] = {};
+    DWORD n = 257;
+    GetUserNameW(user, &n);
+    std::wstring name = L"Local\\Velmo.Zentri.Instance." + std::wstring(user);
+    platform::UniqueHandle m(CreateMutexW(nullptr, FALSE, name.c_str()));
+    alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
+    return m;
+}
+
+}  // namespace
+
+int StartTool() {
+    platform::SetProgramTitle(kProgramTitle);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    bool alreadyRunning = false;
+    platform::UniqueHandle instance = TakeInstanceMutex(alreadyRunning);
+    if (alreadyRunning) {
+        platform::MsgBox(kAlreadyRunning, MB_ICONINFORMATION, "注意");
+        return 0;
+    }
+
+    if (modreg::ReadInstallMarker(modreg::kInstallMarker) != modreg::kInstallExpected) {
+        platform::MsgBox(kNotInstalled, MB_ICONERROR, "错误");
+        return 0;
+    }
+
+    wchar_t dir[255];
+    if (GetWindowsDirectoryW(dir, 255) == 0)
+        platform::MsgBox("打开Velmo快捷小工具时发生错误，请重新启动电脑或查杀病毒后再试！", MB_ICONERROR, "错误");
+    if (GetSystemDirectoryW(dir, 255) == 0)
+        platform::MsgBox("打开Zentri时发生错误，请重新启动电脑或查杀病毒后再试！", MB_ICONERROR, "错误");
+
+    hotkeys::LoadEnableFlags();
+
+    if (!FormMain_Load()) return 1;
+    return RunMessageLoop();
+}
+
+}  // namespace core

@@ -1,0 +1,56 @@
+#pragma once
+// The one way each program reaches the outside world: message boxes, the shell, process starts,
+// sound and the clock. The real implementation calls the platform; tests install their own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+namespace platform {
+
+// Message box answers and styles as the programs use them.
+enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+class Outside {
+public:
+    virtual ~Outside() = default;
+    // A title of nullopt shows the program's title; an empty title shows an empty title.
+    virtual int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
+                           unsigned style) = 0;
+    // ShellExecute; returns the platform's result (above 32 on success).
+    virtual intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file,
+                               const std::string& params, const std::string& dir, int show) = 0;
+    // Starts a command line with the given show command, without waiting; false when it failed.
+    virtual bool StartProcess(const std::string& commandLine, int show) = 0;
+    // PlaySound with SND_FILENAME | SND_NODEFAULT | SND_ASYNC.
+    virtual bool PlaySoundFile(const std::string& path) = 0;
+    virtual int WaveOutDeviceCount() = 0;
+    virtual void Beep() = 0;
+    // Milliseconds on a clock that does not jump.
+    virtual uint64_t TickMs() = 0;
+};
+
+// The real platform.
+Outside& RealOutside();
+// What the program uses now: the real platform unless a test installed another.
+Outside& World();
+// Installs a replacement (nullptr puts the real one back). Returns the previous one.
+Outside* SetWorld(Outside* replacement);
+
+// The title of message boxes that name none.
+void SetProgramTitle(std::string title);
+const std::string& ProgramTitle();
+
+// Shorthand for the common call.
+inline int MsgBox(const std::string& text, unsigned style = 0,
+                  const std::optional<std::string>& title = std::nullopt, HWND owner = nullptr) {
+    return World().ShowMessage(owner, text, title, style);
+}
+
+// Folder of the running program, without a trailing separator.
+std::string ProgramFolder();
+// File name of the running program without folder and extension.
+std::string ProgramName();
+
+}  // namespace platform

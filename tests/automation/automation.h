@@ -1,0 +1,91 @@
+#pragma once
+// Drives real programs from outside: find windows, read and answer message boxes, send keys,
+// post messages, start and stop processes. Every wait has a time limit.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace autom {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+// Polls `done` (pumping this thread's messages) until it holds or `limit` passes.
+bool WaitUntil(const std::function<bool()>& done, Ms limit = 10s, Ms step = 20ms);
+// Runs this thread's waiting messages for about `span` (for windows the test itself owns).
+void PumpFor(Ms span);
+
+// Top-level windows by class and/or title (empty = any); pid 0 = any process. Hidden ones too.
+std::vector<HWND> FindTopWindows(const std::string& cls, const std::string& title = {}, DWORD pid = 0,
+                                 bool visibleOnly = false);
+HWND FindTopWindow(const std::string& cls, const std::string& title = {}, DWORD pid = 0, bool visibleOnly = false);
+HWND WaitForTopWindow(const std::string& cls, const std::string& title = {}, DWORD pid = 0, Ms limit = 10s,
+                      bool visibleOnly = true);
+// A child with the given control id or class and text.
+HWND FindChild(HWND parent, const std::string& cls, const std::string& text = {});
+
+std::string WindowText(HWND hwnd);
+std::string ClassName(HWND hwnd);
+DWORD ProcessOf(HWND hwnd);
+
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;  // captions, in order
+    bool hasIcon = false;
+};
+std::optional<MessageBoxInfo> ReadMessageBox(HWND box);
+// The next visible message box of the process (pid 0 = any).
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid = 0, Ms limit = 10s);
+// Presses the button with this id (IDOK, IDYES, ...) and waits until the box is gone.
+bool AnswerMessageBox(HWND box, int buttonId, Ms limit = 5s);
+
+// Presses a key combination with real key presses (SendInput). Modifiers: VK_MENU, VK_CONTROL, VK_SHIFT, VK_LWIN.
+void PressKeys(const std::vector<WORD>& modifiers, WORD key);
+// Types text as Unicode key presses.
+void TypeText(const std::wstring& text);
+// Clicks at screen coordinates with the left (or right) button.
+void ClickAt(int x, int y, bool right = false);
+
+// Notification-area icons shown by Wine's tray window (all processes).
+int CountTrayIcons();
+
+// Saves what the screen shows of a window as a 24-bit BMP.
+bool SaveScreenshot(HWND hwnd, const std::string& path);
+// Where tests leave artefacts (ZENTRI_ARTIFACTS, else the temporary folder).
+std::string ArtifactPath(const std::string& name);
+
+// A started program; it is ended (with its children's window-less waits) when this goes.
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    Process(Process&& o) noexcept;
+    Process& operator=(Process&& o) noexcept;
+
+    // commandLine is the whole line (quote the program yourself when it has blanks).
+    static Process Start(const std::string& commandLine, const std::string& workDir = {});
+    bool Valid() const { return info_.hProcess != nullptr; }
+    DWORD Pid() const { return info_.dwProcessId; }
+    bool Running() const;
+    // Waits for the end; the exit code, or nullopt on time-out.
+    std::optional<DWORD> Wait(Ms limit);
+    void Kill();
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+// Folder of the test program (where the programs under test are built too).
+std::string TestFolder();
+std::wstring Widen(const std::string& s);
+std::string Narrow(const std::wstring& s);
+
+}  // namespace autom

@@ -1,0 +1,121 @@
+// The tray tool's start-up and main window, driven from outside.
+#include <gtest/gtest.h>
+
+#include "core/StartTool.h"
+#include "tests/core/tool_fixture.h"
+
+namespace {
+
+using namespace autom;
+using tooltest::MainWindow;
+using tooltest::ToolTest;
+
+TEST_F(ToolTest, SecondInstanceTellsAndEnds) {
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    second_ = Process::Start('"' + tooltest::ToolPath() + '"');
+    auto box = WaitForMessageBox(second_.Pid());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "注意");
+    EXPECT_EQ(box->text, core::kAlreadyRunning);
+    EXPECT_TRUE(box->hasIcon);
+    EXPECT_TRUE(AnswerMessageBox(box->hwnd, IDOK));
+    EXPECT_EQ(second_.Wait(Ms(5000)), DWORD{0});
+    EXPECT_TRUE(tool_.Running());
+    EXPECT_EQ(CountTrayIcons(), baseIcons_ + 1);
+}
+
+TEST_F(ToolTest, InstallMarkerMustMatchExactly) {
+    struct Case {
+        const char* what;
+        const wchar_t* marker;  // nullptr: absent
+    } cases[] = {
+        {"absent", nullptr},
+        {"letter case", L"Zentri has been installed Successfully"},
+        {"trailing blank", L"Zentri has been installed successfully "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.marker)
+            tooltest::WriteMarker(L"install", c.marker);
+        else
+            tooltest::DeleteMarker(L"install");
+        Process p = StartTool(false);
+        auto box = WaitForMessageBox(p.Pid());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title, "错误");
+        EXPECT_EQ(box->text, core::kNotInstalled);
+        EXPECT_EQ(CountTrayIcons(), baseIcons_);
+        EXPECT_EQ(MainWindow(p.Pid()), nullptr);
+        EXPECT_TRUE(AnswerMessageBox(box->hwnd, IDOK));
+        EXPECT_TRUE(p.Wait(Ms(5000)));
+        EXPECT_EQ(CountTrayIcons(), baseIcons_);
+    }
+}
+
+TEST_F(ToolTest, IconDoubleClickShowsWindowAndClickHidesIt) {
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    HWND main = MainWindow(tool_.Pid());
+    EXPECT_FALSE(IsWindowVisible(main));
+    PostMessageW(main, 0x600, 11, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, Ms(3000)));
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 448);
+    EXPECT_EQ(r.bottom - r.top, 387);
+    // An empty area of the window: its middle.
+    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }));
+}
+
+TEST_F(ToolTest, AltF4AsksAndNoKeepsTheTool) {
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    HWND main = MainWindow(tool_.Pid());
+    PostMessageW(main, 0x600, 11, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }));
+
+    PressKeys({VK_MENU}, VK_F4);
+    auto ask = WaitForMessageBox(tool_.Pid());
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->title, "退出程序");
+    EXPECT_EQ(ask->text, "关闭程序将导致快捷键不可用，确定吗？\r\n隐藏本界面请点击窗口空白处！");
+    EXPECT_EQ(ask->buttons.size(), 2u);
+    ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDNO));
+    auto hint = WaitForMessageBox(tool_.Pid());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->title, "");
+    EXPECT_EQ(hint->text, "你只要单击窗体的空白处即可隐藏窗体");
+    ASSERT_TRUE(AnswerMessageBox(hint->hwnd, IDOK));
+    EXPECT_TRUE(tool_.Running());
+    EXPECT_EQ(CountTrayIcons(), baseIcons_ + 1);
+
+    SetForegroundWindow(main);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+    PressKeys({VK_MENU}, VK_F4);
+    ask = WaitForMessageBox(tool_.Pid());
+    ASSERT_TRUE(ask);
+    ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDYES));
+    EXPECT_TRUE(tool_.Wait(Ms(5000)));
+    EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_; }));
+}
+
+TEST_F(ToolTest, FirstRunAsksOnceWhateverTheAnswer) {
+    settings::Delete(settings::kApp, "Config", "Firstrun");
+    tool_ = StartTool();
+    auto ask = WaitForMessageBox(tool_.Pid());
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->title, "设置");
+    EXPECT_EQ(ask->text, "Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？");
+    ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDNO));
+    EXPECT_TRUE(WaitUntil([] { return settings::Read(settings::kApp, "Config", "Firstrun") == "yes"; }));
+    EndTool(tool_);
+
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    EXPECT_FALSE(WaitForMessageBox(tool_.Pid(), Ms(1500)));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "platform/regread.h"
+#include "platform/settings.h"
+#include "platform/utf.h"
+
+namespace {
+
+// Each test works under an application name of its own and removes it afterwards.
+constexpr const char* kTestApp = "ZentriSettingsTest";
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override { Wipe(); }
+    void TearDown() override { Wipe(); }
+    static void Wipe() { RegDeleteTreeW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str()); }
+};
+
+TEST_F(SettingsStore, ReadRules) {
+    settings::Write(kTestApp, "config", "Timeout", "30");
+    settings::Write(kTestApp, "Config", "Empty", "");
+    settings::Write(kTestApp, "Config", "Chinese", "您的信箱");
+    struct Case {
+        const char *section, *key, *def, *want;
+    } cases[] = {
+        {"Config", "TimeOut", "", "30"},      // section and key compare without case
+        {"CONFIG", "timeout", "9", "30"},
+        {"Config", "Never", "0", "0"},        // missing: the default
+        {"Config", "Never", "", ""},          // missing, no default: empty
+        {"Nowhere", "Never", "15", "15"},     // missing section
+        {"Config", "Empty", "15", ""},        // stored empty text is not the default
+        {"Config", "Chinese", "", "您的信箱"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::Read(kTestApp, c.section, c.key, c.def), c.want) << c.section << "/" << c.key;
+    EXPECT_EQ(settings::Read("ZentriNoSuchApp", "Config", "Any", "7"), "7");
+}
+
+TEST_F(SettingsStore, DeleteKeyAndSection) {
+    settings::Write(kTestApp, "Explorer", "0", "1");
+    settings::Write(kTestApp, "Explorer", "5000", "1");
+    settings::Write(kTestApp, "Config", "Keep", "x");
+    settings::Delete(kTestApp, "Explorer", "0");
+    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "0", "0"), "0");
+    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "5000", "0"), "1");
+    settings::Delete(kTestApp, "Explorer", "absent");  // no error, nothing changes
+    settings::Delete(kTestApp, "NoSection", "absent");
+    settings::DeleteSection(kTestApp, "explorer");
+    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "5000", "0"), "0");
+    EXPECT_EQ(settings::Read(kTestApp, "Config", "Keep"), "x");
+    settings::DeleteSection(kTestApp, "Explorer");  // already gone: no error
+}
+
+TEST_F(SettingsStore, WriteReplacesWholeValue) {
+    settings::Write(kTestApp, "Config", "Host", "pop.example.com");
+    settings::Write(kTestApp, "Config", "host", "a");
+    EXPECT_EQ(settings::Read(kTestApp, "Config", "HOST"), "a");
+}
+
+// The typed registry reader, on raw values written beside the settings.
+class RegReader : public SettingsStore {
+protected:
+    static void Put(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(k, name, 0, type, static_cast<const BYTE*>(data), bytes);
+        RegCloseKey(k);
+    }
+    static std::string Read(const char* name) {
+        return modreg::ReadRegText(settings::kSettingsFolder, kTestApp, name, modreg::kMarkerDefault,
+                                   HKEY_CURRENT_USER, "SOFTWARE");
+    }
+};
+
+TEST_F(RegReader, ValueKinds) {
+    DWORD five = 5, minus = 0xFFFFFFFF;
+    const wchar_t sz[] = L"Zentri has been installed successfully";
+    const wchar_t expand[] = L"%SystemRoot%\\x";
+    const wchar_t chinese[] = L"已经安装";
+    const wchar_t nulOnly[] = L"";
+    const BYTE binary[] = {1, 2, 3};
+    const wchar_t multi[] = L"a\0b\0";
+    Put(L"sz", REG_SZ, sz, sizeof sz);
+    Put(L"expand", REG_EXPAND_SZ, expand, sizeof expand);
+    Put(L"chinese", REG_SZ, chinese, sizeof chinese);
+    Put(L"nulonly", REG_SZ, nulOnly, sizeof nulOnly);
+    Put(L"zero", REG_SZ, nullptr, 0);
+    Put(L"dword", REG_DWORD, &five, sizeof five);
+    Put(L"negative", REG_DWORD, &minus, sizeof minus);
+    Put(L"binary", REG_BINARY, binary, sizeof binary);
+    Put(L"multi", REG_MULTI_SZ, multi, sizeof multi);
+    Put(L"none", REG_NONE, binary, sizeof binary);
+    struct Case {
+        const char *name, *want;
+    } cases[] = {
+        {"sz", "Zentri has been installed successfully"},
+        {"expand", "%SystemRoot%\\x"},  // not expanded
+        {"chinese", "已经安装"},
+        {"nulonly", ""},
+        {"zero", "-2147483647"},
+        {"dword", "5"},
+        {"negative", "-1"},
+        {"binary", "-2147483647"},
+        {"multi", "-2147483647"},
+        {"none", "-2147483647"},
+        {"absent", "-2147483647"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.want) << c.name;
+    EXPECT_EQ(modreg::ReadRegText("No Such Folder", kTestApp, "sz", "dflt", HKEY_CURRENT_USER, "SOFTWARE"), "dflt");
+}
+
+TEST_F(RegReader, StatusCodes) {
+    DWORD five = 5;
+    Put(L"dword", REG_DWORD, &five, sizeof five);
+    Put(L"zero", REG_SZ, nullptr, 0);
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    modreg::RegValue v;
+    EXPECT_EQ(modreg::ReadRegValue(k, "absent", v), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Nothing);
+    EXPECT_EQ(modreg::ReadRegValue(k, "dword", v), 0);
+    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Integer);
+    EXPECT_EQ(v.number, 5);
+    EXPECT_EQ(modreg::ReadRegValue(k, "zero", v), 0);
+    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Nothing);
+    RegCloseKey(k);
+    EXPECT_EQ(modreg::ReadRegValue(nullptr, "dword", v), ERROR_INVALID_HANDLE);
+}
+
+TEST(NumberText, ReadsAsStoredTextsAreRead) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> want;
+    } cases[] = {
+        {"0", 0},       {"52", 52},       {" 7 ", 7},       {"-3", -3},     {"2.5", 2},  {"3.5", 4},
+        {"-2.5", -2},   {"0.4999", 0},    {"1e3", 1000},    {"", {}},       {"  ", {}},  {"x", {}},
+        {"12a", {}},    {"1 2", {}},      {"3000000000", {}}, {".5", 0},    {"+9", 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numtext::ReadInt32(c.text), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(numtext::ReadInt16("40000"), std::nullopt);
+    EXPECT_EQ(numtext::FormatNumber(42), "42");
+    EXPECT_EQ(numtext::FormatNumber(13.5), "13.5");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks for building and testing the suite.
+# Does nothing when everything is already there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+need_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 xvfb xauth x11-utils
+           cmake ninja-build googletest locales fonts-wqy-zenhei dovecot-pop3d
+           curl sox imagemagick x11-apps)
+missing=()
+have_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 && have_i386=1
+for p in "${need_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  [ $have_i386 -eq 1 ] || dpkg --add-architecture i386
+  apt-get update -qq
+  # Keep packaged services (dovecot) from starting: tests run their own instance.
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d; chmod +x /usr/sbin/policy-rc.d
+  fi
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+# npm (for the pinned SQLite sources) usually comes with the machine's Node.js.
+command -v npm >/dev/null || apt-get install -y -qq --no-install-recommends npm </dev/null
+
+# Simplified Chinese locale for the test runs.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
+  sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+fi
+
+# SQLite amalgamation, pinned and checked; fetched into a cache so the build needs no network.
+"$here/tools/fetch-sqlite.sh"

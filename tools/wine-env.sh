@@ -1,0 +1,24 @@
+# Sourced: picks the Wine that runs on this machine, a fresh throw-away prefix with the Chinese
+# locale, one long-lived wineserver and the SimSun mapping to the installed CJK font.
+# Where the kernel cannot run 32-bit programs (32-bit Wine fails to start), the 64-bit build is tested.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  export ZENTRI_WINE=/usr/lib/wine/wine WINEARCH=win32 ZENTRI_PRESET=win32
+  export WINESERVER=/usr/lib/wine/wineserver
+else
+  export ZENTRI_WINE=/usr/lib/wine/wine64 WINEARCH=win64 ZENTRI_PRESET=win64
+  export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+fi
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/zentri-wine.XXXXXX)/prefix}
+wine_env_start() {
+  "$ZENTRI_WINE" wineboot -i >/dev/null 2>&1
+  "$WINESERVER" -p
+  local k='HKCU\Software\Wine\Fonts\Replacements'
+  "$ZENTRI_WINE" reg add "$k" /v "宋体" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  "$ZENTRI_WINE" reg add "$k" /v "SimSun" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+}
+wine_env_stop() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+}
