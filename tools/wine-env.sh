@@ -12,8 +12,10 @@ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/zentri-wine.XXXXXX)/prefix}
 wine_env_start() {
-  "$ZENTRI_WINE" wineboot -i >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX"
+  # The server first, so that every later program (wineboot included) shares it.
   "$WINESERVER" -p
+  "$ZENTRI_WINE" wineboot -i >/dev/null 2>&1 || true
   local k='HKCU\Software\Wine\Fonts\Replacements'
   "$ZENTRI_WINE" reg add "$k" /v "宋体" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
   "$ZENTRI_WINE" reg add "$k" /v "SimSun" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1

@@ -151,3 +151,8 @@ TEST(NumberText, ReadsAsStoredTextsAreRead) {
 }
 
 }  // namespace
+
+namespace {
+// The tests run in the Simplified Chinese locale the product is made for.
+TEST(TestEnvironment, RunsWithChineseCodePage) { EXPECT_EQ(GetACP(), 936u); }
+}  // namespace
