@@ -4,7 +4,7 @@
 # Usage: tools/dev-test.sh BUILD_DIR [ctest arguments, e.g. -R core_tests -V]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-dir=$1; shift
+dir=$(realpath -m "$1"); shift
 source "$here/tools/wine-env.sh"
 arch=$([ "$ZENTRI_PRESET" = win32 ] && echo i686 || echo x86_64)
 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

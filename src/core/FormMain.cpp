@@ -3,12 +3,18 @@
 
 #include <windowsx.h>
 
+#include "core/FormMainOdo.h"
 #include "core/Tray.h"
+#include "hotkeys/HkRegister.h"
 #include "hotkeys/HkState.h"
+#include "mail/ModMail.h"
+#include "hotkeys/HkSwitch.h"
+#include "hotkeys/HkWndProc.h"
 #include "platform/outside.h"
 #include "platform/settings.h"
 #include "platform/utf.h"
 #include "res/ids.h"
+#include "skin/SkinForm.h"
 
 namespace core {
 
@@ -21,8 +27,15 @@ constexpr int kTwipsPerPixel = 15;
 constexpr const char* kCloseQuestion = "关闭程序将导致快捷键不可用，确定吗？\r\n隐藏本界面请点击窗口空白处！";
 constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏窗体";
 
+// The main window's skin: its Label9 and Vx places, and the title icon at its own size.
+skin::SkinSpec MainSkinSpec() {
+    return {kMainWidthTwips, kMainHeightTwips, kMainCaption, {360, 5160, 3495, 495}, 6120, 5070, true,
+            {0, 0, 340, 340}, [] { FormMain_ImcloseClick(); }};
+}
+
 struct FormMain {
     HWND hwnd = nullptr;
+    skin::SkinForm skin{MainSkinSpec()};
     bool closeFromControlMenu = false;  // set by the system menu's Close (Alt+F4 included)
     bool unloading = false;
 };
@@ -33,11 +46,13 @@ int PixelWidth() { return kMainWidthTwips / kTwipsPerPixel; }
 int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
 
 void StartChecks(FormMain&) {
+    mail::LoadMailSettings();
     if (settings::Read(settings::kApp, "Config", "Firstrun") != "yes") {
         platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
                          MB_YESNO | MB_ICONQUESTION, "设置");
         settings::Write(settings::kApp, "config", "Firstrun", "yes");
     }
+    if (settings::Read(settings::kApp, "Config", "startup") == "check") mail::StartMailChecker();
 }
 
 void Form_Load(FormMain& f) {
@@ -46,7 +61,12 @@ void Form_Load(FormMain& f) {
         ShowWindow(f.hwnd, SW_SHOW);
     }
     MainHwnd = f.hwnd;
+    if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
+    if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
+    PrevWndProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(f.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hotkeys::HkWndProc)));
     hotkeys::HkDisabled = false;
+    InitMouse(f.hwnd);
     StartChecks(f);
 }
 
@@ -59,6 +79,7 @@ bool Form_QueryUnload(FormMain&, UnloadMode mode) {
             platform::MsgBox(kHideHint, MB_ICONINFORMATION, "");
         }
     }
+    SaveOdoDistance();  // on every request, a cancelled one too
     return !cancel;
 }
 
@@ -70,6 +91,9 @@ BOOL CALLBACK DestroyOther(HWND hwnd, LPARAM mainWindow) {
 void Form_Unload(FormMain& f) {
     if (f.unloading) return;
     f.unloading = true;
+    SaveOdoDistance();
+    hotkeys::UnRegHk();
+    hotkeys::UnRegPowIe();
     if (PrevWndProc) {
         SetWindowLongPtrW(f.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PrevWndProc));
         PrevWndProc = nullptr;
@@ -104,12 +128,11 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     FormMain* f = State(hwnd);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_SIZE) Form_Resize(*f, static_cast<UINT>(wp));  // the fixed size first, then the layout
+    LRESULT skinResult = 0;
+    if (f->skin.Handle(hwnd, msg, wp, lp, &skinResult)) return skinResult;
     switch (msg) {
-    case WM_SIZE:
-        Form_Resize(*f, static_cast<UINT>(wp));
-        return 0;
-    case kTrayCallback:
-        if (lp == WM_LBUTTONDBLCLK) FormMain_ShowInFront();
+    case WM_SIZE:  // the size rule ran before the skin's layout
         return 0;
     case WM_LBUTTONUP:  // a click on an empty area hides the window
         ShowWindow(hwnd, SW_HIDE);
@@ -118,7 +141,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if ((wp & 0xFFF0) == SC_CLOSE) {
             f->closeFromControlMenu = true;
             LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-            f->closeFromControlMenu = false;
+            // The close may have destroyed the window and its state by now.
+            if (IsWindow(hwnd) && State(hwnd) == f) f->closeFromControlMenu = false;
             return r;
         }
         break;
@@ -175,6 +199,8 @@ HWND FormMain_Load() {
         delete state;
         return nullptr;
     }
+    hotkeys::CreateHotkeySwitch(hwnd);
+    CreateOdoLabel(hwnd);
     Form_Load(*state);
     return hwnd;
 }
@@ -188,8 +214,10 @@ void FormMain_ShowInFront() {
 
 void FormMain_ImcloseClick() {
     if (!MainHwnd) return;
-    if (platform::MsgBox(kCloseQuestion, MB_YESNO | MB_ICONQUESTION, "退出程序") == platform::kAnswerYes)
+    if (platform::MsgBox(kCloseQuestion, MB_YESNO | MB_ICONQUESTION, "退出程序") == platform::kAnswerYes) {
+        SaveOdoDistance();
         FormMain_Unload();
+    }
 }
 
 void FormMain_Unload() {

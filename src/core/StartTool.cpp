@@ -5,35 +5,22 @@
 
 #include "core/FormMain.h"
 #include "core/MessageLoop.h"
+#include "core/startup.h"
 #include "hotkeys/HkState.h"
 #include "platform/outside.h"
 #include "platform/regread.h"
+#include "platform/single_instance.h"
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
 
 namespace core {
-namespace {
-
-// One instance per user: a mutex in the session's namespace, named after the user.
-platform::UniqueHandle TakeInstanceMutex(bool& alreadyRunning) {
-    wchar_t user[257] = {};
-    DWORD n = 257;
-    GetUserNameW(user, &n);
-    std::wstring name = L"Local\\Velmo.Zentri.Instance." + std::wstring(user);
-    platform::UniqueHandle m(CreateMutexW(nullptr, FALSE, name.c_str()));
-    alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
-    return m;
-}
-
-}  // namespace
-
 int StartTool() {
     platform::SetProgramTitle(kProgramTitle);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
     bool alreadyRunning = false;
-    platform::UniqueHandle instance = TakeInstanceMutex(alreadyRunning);
+    platform::UniqueHandle instance = platform::TakeInstanceMutex(L"Zentri", alreadyRunning);
     if (alreadyRunning) {
         platform::MsgBox(kAlreadyRunning, MB_ICONINFORMATION, "注意");
         return 0;
@@ -52,6 +39,7 @@ int StartTool() {
 
     hotkeys::LoadEnableFlags();
 
+    Startup_ShowSplash();
     if (!FormMain_Load()) return 1;
     return RunMessageLoop();
 }

@@ -132,7 +132,7 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND box) {
             auto* i = reinterpret_cast<MessageBoxInfo*>(lp);
             std::string cls = ClassName(h);
             if (cls == "Button") i->buttons.push_back(WindowText(h));
-            if (cls == "Static" && (GetWindowLongW(h, GWL_STYLE) & SS_ICON)) i->hasIcon = true;
+            if (cls == "Static" && (GetWindowLongW(h, GWL_STYLE) & SS_ICON) && IsWindowVisible(h)) i->hasIcon = true;
             return TRUE;
         }
     };
@@ -190,12 +190,16 @@ void TypeText(const std::wstring& text) {
 }
 
 void ClickAt(int x, int y, bool right) {
-    SetCursorPos(x, y);
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    // The move and the buttons in one batch: a separate SetCursorPos can still be on its way when the
+    // press arrives, and the press then lands where the pointer was before.
+    INPUT in[3]{};
+    in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+    in[0].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[0].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(3, in, sizeof(INPUT));
 }
 
 int CountTrayIcons() {

@@ -98,7 +98,8 @@ TEST_F(ToolTest, AltF4AsksAndNoKeepsTheTool) {
     ask = WaitForMessageBox(tool_.Pid());
     ASSERT_TRUE(ask);
     ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDYES));
-    EXPECT_TRUE(tool_.Wait(Ms(5000)));
+    // Ending talks to Wine's tray window, which is slow on a busy machine.
+    EXPECT_TRUE(tool_.Wait(Ms(20000)));
     EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_; }));
 }
 

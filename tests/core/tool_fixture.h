@@ -57,7 +57,7 @@ protected:
     static void EndTool(autom::Process& p) {
         if (!p.Valid() || !p.Running()) return;
         if (HWND w = MainWindow(p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
-        if (!p.Wait(autom::Ms(5000))) p.Kill();
+        if (!p.Wait(autom::Ms(15000))) p.Kill();
     }
 
     autom::Process tool_, second_;

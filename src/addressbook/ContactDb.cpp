@@ -1,0 +1,634 @@
+#include "addressbook/ContactDb.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "addressbook/ContactRecord.h"
+
+namespace addressbook {
+namespace {
+
+struct StmtClose {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtClose>;
+
+struct ValueFree {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+using Value = std::unique_ptr<sqlite3_value, ValueFree>;
+
+using Row = std::array<std::optional<std::string>, kFieldCount>;
+
+Stmt Prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Stmt(s);
+}
+
+// Every field by name, in the editor's order.
+std::string FieldList() {
+    std::string s;
+    for (std::string_view f : kFields) {
+        if (!s.empty()) s += ", ";
+        s += '"';
+        s += f;
+        s += '"';
+    }
+    return s;
+}
+
+void BindText(sqlite3_stmt* s, int i, std::string_view text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::optional<std::string> ColumnText(sqlite3_stmt* s, int i) {
+    if (sqlite3_column_type(s, i) == SQLITE_NULL) return std::nullopt;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+}
+
+// Runs a statement that yields at most one row; true when it yielded one (left unreset for reading).
+bool StepOne(sqlite3_stmt* s) { return sqlite3_step(s) == SQLITE_ROW; }
+
+class Resetter {
+public:
+    explicit Resetter(sqlite3_stmt* s) : s_(s) {}
+    ~Resetter() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Resetter(const Resetter&) = delete;
+    Resetter& operator=(const Resetter&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+std::string DatabasePath(std::string_view programFolder) { return std::string(programFolder) + std::string(kDataFile); }
+
+// ---- Connection ----
+
+Connection::Connection() = default;
+Connection::~Connection() { Close(); }
+Connection::Connection(Connection&& o) noexcept : db_(std::exchange(o.db_, nullptr)), error_(std::move(o.error_)) {}
+Connection& Connection::operator=(Connection&& o) noexcept {
+    if (this != &o) {
+        Close();
+        db_ = std::exchange(o.db_, nullptr);
+        error_ = std::move(o.error_);
+    }
+    return *this;
+}
+
+bool Connection::Open(const std::string& path) {
+    Close();
+    sqlite3* db = nullptr;
+    // No SQLITE_OPEN_CREATE: a missing file stays missing.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        error_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    auto fail = [&](std::string why) {
+        error_ = std::move(why);
+        sqlite3_close_v2(db);
+        return false;
+    };
+    if (sqlite3_db_readonly(db, "main") != 0) return fail("the file cannot be written");
+    // Reading the schema is the first touch of the file: it fails for anything but a database.
+    Stmt check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'adddata'");
+    if (!check) return fail(sqlite3_errmsg(db));
+    int step = sqlite3_step(check.get());
+    if (step == SQLITE_DONE) return fail("no table adddata");
+    if (step != SQLITE_ROW) return fail(sqlite3_errmsg(db));
+    check.reset();
+    sqlite3_busy_timeout(db, 5000);
+    // A completed write is on disk before it returns, and a killed process leaves a sound file.
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
+    db_ = db;
+    error_.clear();
+    return true;
+}
+
+void Connection::Close() {
+    if (db_) sqlite3_close_v2(std::exchange(db_, nullptr));
+}
+
+bool Connection::IsOpen() const { return db_ != nullptr; }
+sqlite3* Connection::Raw() const { return db_; }
+const std::string& Connection::LastError() const { return error_; }
+
+void Connection::MapForReading(int64_t bytes) {
+    if (!db_) return;
+    std::string pragma = "PRAGMA mmap_size = " + std::to_string(bytes);
+    sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+}
+
+// ---- TableCursor ----
+
+struct TableCursor::Impl {
+    enum class Pos { Nowhere, BeforeFirst, At, AfterLast };
+    enum class Target { None, Adding, Editing };
+
+    sqlite3* db = nullptr;
+    Stmt first, last, seek, at, row, count, dataVersion, insert, update, remove;
+    Stmt nextAfter, nextNullAfter, firstNotNull;
+    Stmt prevBefore, prevNullBefore, lastNull;
+
+    Pos pos = Pos::Nowhere;
+    bool current = false;  // the row at the position exists (not deleted)
+    bool noMatch = false;
+    bool bof = false, eof = false;
+    Value key;             // number of the row at the position, exactly as stored
+    sqlite3_int64 rowid = 0;
+    bool rowLoaded = false;
+    Row rowData;
+
+    Target target = Target::None;
+    Row targetData;
+
+    // Row count, kept while nobody else changes the file.
+    int64_t cachedCount = -1;
+    int64_t cachedVersion = -1;
+    sqlite3_int64 cachedChanges = -1;
+
+    std::string error;
+
+    bool Prepare() {
+        std::string fields = FieldList();
+        const std::string order = " ORDER BY number, rowid LIMIT 1";
+        const std::string orderDesc = " ORDER BY number DESC, rowid DESC LIMIT 1";
+        const std::string sel = "SELECT rowid, number FROM adddata";
+        first = addressbook::Prepare(db, sel + order);
+        last = addressbook::Prepare(db, sel + orderDesc);
+        seek = addressbook::Prepare(db, sel + " WHERE number = ?1" + order);
+        at = addressbook::Prepare(db, sel + " WHERE rowid = ?1");
+        // Rows with a null number come first; from a non-null number one row-value range reaches
+        // the neighbour (the index holds the rowid after the number).
+        nextAfter = addressbook::Prepare(db, sel + " WHERE (number, rowid) > (?1, ?2)" + order);
+        nextNullAfter = addressbook::Prepare(db, sel + " WHERE number IS NULL AND rowid > ?1 ORDER BY rowid LIMIT 1");
+        firstNotNull = addressbook::Prepare(db, sel + " WHERE number IS NOT NULL" + order);
+        prevBefore = addressbook::Prepare(db, sel + " WHERE (number, rowid) < (?1, ?2)" + orderDesc);
+        prevNullBefore =
+            addressbook::Prepare(db, sel + " WHERE number IS NULL AND rowid < ?1 ORDER BY rowid DESC LIMIT 1");
+        lastNull = addressbook::Prepare(db, sel + " WHERE number IS NULL ORDER BY rowid DESC LIMIT 1");
+        row = addressbook::Prepare(db, "SELECT " + fields + " FROM adddata WHERE rowid = ?1");
+        count = addressbook::Prepare(db, "SELECT count(*) FROM adddata");
+        dataVersion = addressbook::Prepare(db, "PRAGMA data_version");
+        std::string marks;
+        std::string sets;
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+            sets += (i ? ", \"" : "\"") + std::string(kFields[i]) + "\" = ?" + std::to_string(i + 1);
+        }
+        insert = addressbook::Prepare(db, "INSERT INTO adddata (" + fields + ") VALUES (" + marks + ")");
+        update = addressbook::Prepare(db, "UPDATE adddata SET " + sets + " WHERE rowid = ?" +
+                                              std::to_string(kFieldCount + 1));
+        remove = addressbook::Prepare(db, "DELETE FROM adddata WHERE rowid = ?1");
+        for (const Stmt* s : {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore,
+                              &prevNullBefore, &lastNull, &row, &count, &dataVersion,
+                              &insert, &update, &remove}) {
+            if (!*s) {
+                error = sqlite3_errmsg(db);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Runs a position query; on a row the cursor stands there. False (position unchanged) when none.
+    bool Land(sqlite3_stmt* s) {
+        Resetter r(s);
+        if (!StepOne(s)) return false;
+        rowid = sqlite3_column_int64(s, 0);
+        key.reset(sqlite3_value_dup(sqlite3_column_value(s, 1)));
+        pos = Pos::At;
+        current = true;
+        bof = eof = false;
+        rowLoaded = false;
+        return true;
+    }
+
+    void LandNowhere(Pos where) {
+        pos = where;
+        bof = where == Pos::BeforeFirst;
+        eof = where == Pos::AfterLast;
+        current = false;
+        rowLoaded = false;
+        key.reset();
+    }
+
+    // A first or last row that does not exist: the table is empty, both ends at once.
+    void LandEmpty() {
+        LandNowhere(Pos::BeforeFirst);
+        eof = true;
+    }
+
+    bool KeyIsNull() const { return !key || sqlite3_value_type(key.get()) == SQLITE_NULL; }
+
+    bool LandWithKey(sqlite3_stmt* s) {
+        sqlite3_bind_value(s, 1, key.get());
+        sqlite3_bind_int64(s, 2, rowid);
+        return Land(s);
+    }
+
+    bool LandWithRowid(sqlite3_stmt* s) {
+        sqlite3_bind_int64(s, 1, rowid);
+        return Land(s);
+    }
+
+    void Next() {
+        noMatch = false;
+        switch (pos) {
+        case Pos::Nowhere:
+        case Pos::BeforeFirst:
+            if (!Land(first.get())) LandNowhere(Pos::AfterLast);
+            return;
+        case Pos::AfterLast:
+            return;
+        case Pos::At:
+            break;
+        }
+        bool found = KeyIsNull() ? (LandWithRowid(nextNullAfter.get()) || Land(firstNotNull.get()))
+                                 : LandWithKey(nextAfter.get());
+        if (!found) LandNowhere(Pos::AfterLast);
+    }
+
+    void Previous() {
+        noMatch = false;
+        switch (pos) {
+        case Pos::Nowhere:
+        case Pos::AfterLast:
+            if (!Land(last.get())) LandNowhere(Pos::BeforeFirst);
+            return;
+        case Pos::BeforeFirst:
+            return;
+        case Pos::At:
+            break;
+        }
+        bool found = KeyIsNull() ? LandWithRowid(prevNullBefore.get())
+                                 : (LandWithKey(prevBefore.get()) || Land(lastNull.get()));
+        if (!found) LandNowhere(Pos::BeforeFirst);
+    }
+
+    bool LoadRow() {
+        if (!current) return false;
+        if (rowLoaded) return true;
+        Resetter r(row.get());
+        sqlite3_bind_int64(row.get(), 1, rowid);
+        if (!StepOne(row.get())) return false;
+        for (std::size_t i = 0; i < kFieldCount; ++i) rowData[i] = ColumnText(row.get(), static_cast<int>(i));
+        rowLoaded = true;
+        return true;
+    }
+
+    int64_t DataVersion() {
+        Resetter r(dataVersion.get());
+        return StepOne(dataVersion.get()) ? sqlite3_column_int64(dataVersion.get(), 0) : -1;
+    }
+
+    bool CountIsFresh() {
+        return cachedCount >= 0 && cachedChanges == sqlite3_total_changes64(db) && cachedVersion == DataVersion();
+    }
+
+    void KeepCount(int64_t n) {
+        cachedCount = n;
+        cachedChanges = sqlite3_total_changes64(db);
+        cachedVersion = DataVersion();
+    }
+
+    bool Fail() {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+};
+
+TableCursor::TableCursor() = default;
+TableCursor::~TableCursor() = default;
+TableCursor::TableCursor(TableCursor&&) noexcept = default;
+TableCursor& TableCursor::operator=(TableCursor&&) noexcept = default;
+
+bool TableCursor::Open(Connection& db) {
+    impl_.reset();
+    if (!db.IsOpen()) return false;
+    auto impl = std::make_unique<Impl>();
+    impl->db = db.Raw();
+    if (!impl->Prepare()) return false;
+    impl_ = std::move(impl);
+    MoveFirst();
+    return true;
+}
+
+void TableCursor::Close() { impl_.reset(); }
+bool TableCursor::IsOpen() const { return impl_ != nullptr; }
+
+int64_t TableCursor::RecordCount() {
+    if (!impl_) return 0;
+    Impl& c = *impl_;
+    if (c.CountIsFresh()) return c.cachedCount;
+    Resetter r(c.count.get());
+    int64_t n = StepOne(c.count.get()) ? sqlite3_column_int64(c.count.get(), 0) : 0;
+    c.KeepCount(n);
+    return n;
+}
+
+void TableCursor::MoveFirst() {
+    if (!impl_) return;
+    impl_->noMatch = false;
+    if (!impl_->Land(impl_->first.get())) impl_->LandEmpty();
+}
+
+void TableCursor::MoveLast() {
+    if (!impl_) return;
+    impl_->noMatch = false;
+    if (!impl_->Land(impl_->last.get())) impl_->LandEmpty();
+}
+
+void TableCursor::MovePrevious() {
+    if (impl_) impl_->Previous();
+}
+
+void TableCursor::MoveNext() {
+    if (impl_) impl_->Next();
+}
+
+bool TableCursor::Bof() const { return impl_ && impl_->bof; }
+bool TableCursor::Eof() const { return impl_ && impl_->eof; }
+
+bool TableCursor::HasCurrent() const { return impl_ && impl_->current; }
+
+void TableCursor::Seek(std::string_view key) {
+    if (!impl_) return;
+    Impl& c = *impl_;
+    BindText(c.seek.get(), 1, key);
+    if (c.Land(c.seek.get())) {
+        c.noMatch = false;
+    } else {
+        c.LandNowhere(Impl::Pos::Nowhere);
+        c.noMatch = true;
+    }
+}
+
+bool TableCursor::NoMatch() const { return impl_ && impl_->noMatch; }
+
+std::optional<std::string> TableCursor::FieldValue(std::string_view name) {
+    if (!impl_) return std::nullopt;
+    std::optional<std::size_t> i = FieldIndex(name);
+    if (!i || !impl_->LoadRow()) return std::nullopt;
+    return impl_->rowData[*i];
+}
+
+std::string TableCursor::Field(std::string_view name) { return FieldValue(name).value_or(std::string()); }
+
+void TableCursor::AddNew() {
+    if (!impl_) return;
+    impl_->target = Impl::Target::Adding;
+    impl_->targetData = Row{};
+}
+
+bool TableCursor::Edit() {
+    if (!impl_) return false;
+    Impl& c = *impl_;
+    if (!c.LoadRow()) {
+        c.error = "no current row";
+        c.target = Impl::Target::None;
+        return false;
+    }
+    c.target = Impl::Target::Editing;
+    c.targetData = c.rowData;
+    return true;
+}
+
+void TableCursor::SetField(std::string_view name, std::string_view value) {
+    if (!impl_ || impl_->target == Impl::Target::None) return;
+    if (std::optional<std::size_t> i = FieldIndex(name)) impl_->targetData[*i] = std::string(value);
+}
+
+bool TableCursor::Update() {
+    if (!impl_) return false;
+    Impl& c = *impl_;
+    Impl::Target target = std::exchange(c.target, Impl::Target::None);
+    if (target == Impl::Target::None) {
+        c.error = "no row to store";
+        return false;
+    }
+    if (target == Impl::Target::Editing && !c.current) {
+        c.error = "the row is gone";
+        return false;
+    }
+    bool countWasFresh = c.CountIsFresh();
+    sqlite3_stmt* s = target == Impl::Target::Adding ? c.insert.get() : c.update.get();
+    Resetter r(s);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const std::optional<std::string>& v = c.targetData[i];
+        if (v)
+            BindText(s, static_cast<int>(i + 1), *v);
+        else
+            sqlite3_bind_null(s, static_cast<int>(i + 1));
+    }
+    if (target == Impl::Target::Editing) sqlite3_bind_int64(s, static_cast<int>(kFieldCount + 1), c.rowid);
+    if (sqlite3_step(s) != SQLITE_DONE) return c.Fail();
+    if (target == Impl::Target::Adding) {
+        if (countWasFresh) c.KeepCount(c.cachedCount + 1);
+    } else {
+        // The row keeps its place in the order under its new number.
+        c.LandWithRowid(c.at.get());
+        if (countWasFresh) c.KeepCount(c.cachedCount);
+    }
+    return true;
+}
+
+bool TableCursor::Delete() {
+    if (!impl_) return false;
+    Impl& c = *impl_;
+    if (!c.current) {
+        c.error = "no current row";
+        return false;
+    }
+    bool countWasFresh = c.CountIsFresh();
+    Resetter r(c.remove.get());
+    sqlite3_bind_int64(c.remove.get(), 1, c.rowid);
+    if (sqlite3_step(c.remove.get()) != SQLITE_DONE) return c.Fail();
+    int removed = sqlite3_changes(c.db);
+    // The place of the deleted row stays, so that the next move goes on from there.
+    c.current = false;
+    c.rowLoaded = false;
+    if (countWasFresh) c.KeepCount(c.cachedCount - removed);
+    return true;
+}
+
+const std::string& TableCursor::LastError() const {
+    static const std::string none;
+    return impl_ ? impl_->error : none;
+}
+
+// ---- ResultCursor ----
+
+struct ResultCursor::Impl {
+    sqlite3* db = nullptr;
+    Stmt rows;
+    Stmt count;
+    std::string param;  // the bound value, kept for the count
+    bool hasParam = false;
+    bool onRow = false;
+    bool eof = true;
+    std::vector<std::string> columns;
+
+    void Bind(sqlite3_stmt* s) {
+        if (hasParam) BindText(s, 1, param);
+    }
+
+    bool StartOver() {
+        sqlite3_reset(rows.get());
+        return Step();
+    }
+
+    bool Step() {
+        onRow = sqlite3_step(rows.get()) == SQLITE_ROW;
+        eof = !onRow;
+        return onRow;
+    }
+
+    std::optional<int> Column(std::string_view name) const {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (SameFieldName(columns[i], name)) return static_cast<int>(i);
+        return std::nullopt;
+    }
+};
+
+ResultCursor::ResultCursor() = default;
+ResultCursor::~ResultCursor() = default;
+ResultCursor::ResultCursor(ResultCursor&&) noexcept = default;
+ResultCursor& ResultCursor::operator=(ResultCursor&&) noexcept = default;
+
+bool ResultCursor::IsOpen() const { return impl_ != nullptr; }
+void ResultCursor::Close() { impl_.reset(); }
+
+int64_t ResultCursor::RecordCount() {
+    if (!impl_) return 0;
+    Resetter r(impl_->count.get());
+    impl_->Bind(impl_->count.get());
+    return StepOne(impl_->count.get()) ? sqlite3_column_int64(impl_->count.get(), 0) : 0;
+}
+
+bool ResultCursor::MoveFirst() { return impl_ && impl_->StartOver(); }
+
+bool ResultCursor::MoveLast() {
+    if (!impl_) return false;
+    // Read forward only: go through to the last row and stay on it.
+    int64_t n = RecordCount();
+    if (n <= 0 || !impl_->StartOver()) return false;
+    for (int64_t i = 1; i < n; ++i)
+        if (!impl_->Step()) return false;
+    return true;
+}
+
+bool ResultCursor::MoveNext() {
+    if (!impl_ || impl_->eof) return false;
+    return impl_->Step();
+}
+
+bool ResultCursor::Eof() const { return !impl_ || impl_->eof; }
+
+std::optional<std::string> ResultCursor::FieldValue(std::string_view name) const {
+    if (!impl_ || !impl_->onRow) return std::nullopt;
+    std::optional<int> i = impl_->Column(name);
+    if (!i) return std::nullopt;
+    return ColumnText(impl_->rows.get(), *i);
+}
+
+std::string ResultCursor::Field(std::string_view name) const { return FieldValue(name).value_or(std::string()); }
+
+std::optional<int> ResultCursor::ColumnIndex(std::string_view name) const {
+    return impl_ ? impl_->Column(name) : std::nullopt;
+}
+
+std::string_view ResultCursor::FieldAt(int column) const {
+    if (!impl_ || !impl_->onRow) return {};
+    sqlite3_stmt* s = impl_->rows.get();
+    const unsigned char* text = sqlite3_column_text(s, column);
+    if (!text) return {};
+    return std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+
+// ---- QueryDef ----
+
+QueryDef::QueryDef(Connection& db) : db_(db.Raw()) {}
+
+ResultCursor QueryDef::Open(const std::string& sql, const std::string& countSql, std::optional<std::string> param) {
+    ResultCursor result;
+    if (!db_) {
+        error_ = "no connection";
+        return result;
+    }
+    auto impl = std::make_unique<ResultCursor::Impl>();
+    impl->db = db_;
+    impl->rows = Prepare(db_, sql);
+    impl->count = Prepare(db_, countSql);
+    if (!impl->rows || !impl->count) {
+        error_ = sqlite3_errmsg(db_);
+        return result;
+    }
+    impl->hasParam = param.has_value();
+    impl->param = param.value_or(std::string());
+    impl->Bind(impl->rows.get());
+    int n = sqlite3_column_count(impl->rows.get());
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(impl->rows.get(), i);
+        impl->columns.emplace_back(name ? name : "");
+    }
+    impl->StartOver();
+    result.impl_ = std::move(impl);
+    error_.clear();
+    return result;
+}
+
+ResultCursor QueryDef::OpenNameLike(std::string_view userPattern) {
+    static const std::string where = " FROM adddata WHERE name LIKE ?1 ESCAPE '\\'";
+    return Open("SELECT *" + where, "SELECT count(*)" + where, LikePattern(userPattern));
+}
+
+ResultCursor QueryDef::OpenAllByNumber() {
+    return Open("select * from adddata order by number", "SELECT count(*) FROM adddata", std::nullopt);
+}
+
+const std::string& QueryDef::LastError() const { return error_; }
+
+std::string LikePattern(std::string_view userPattern) {
+    std::string out;
+    out.reserve(userPattern.size() * 2);
+    for (char ch : userPattern) {
+        switch (ch) {
+        case '*':
+            out += '%';
+            break;
+        case '?':
+            out += '_';
+            break;
+        case '%':
+        case '_':
+        case kLikeEscape:
+            out += kLikeEscape;
+            out += ch;
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace addressbook

@@ -1,0 +1,153 @@
+#pragma once
+// The contacts database: an SQLite file holding the table "adddata" with its index "number".
+// Each window owns a Connection and a TableCursor; the search window also a QueryDef and the
+// ResultCursors it opens. Every move of a table cursor is one indexed statement, so the table is
+// never read whole and never held in memory.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace addressbook {
+
+// The file below the program folder (which carries no trailing separator).
+inline constexpr std::string_view kDataFile = "\\data\\userdata.zt";
+std::string DatabasePath(std::string_view programFolder);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file, shared, for reading and writing; never creates one. False when the
+    // file is missing, is not a database or has no table "adddata"; the file is then left untouched.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const;
+    sqlite3* Raw() const;
+    const std::string& LastError() const;
+    // Lets reads take up to `bytes` of the file straight from a memory map instead of a read per
+    // page: what keeps a listing of the whole table fast. Where no map can be made, reads go on as before.
+    void MapForReading(int64_t bytes);
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string error_;
+};
+
+// A cursor on the table in the order of "number" (rows with equal numbers in the order they were
+// added). After MovePrevious before the first row Bof() holds, after MoveNext past the last Eof();
+// either way no row is current until the next move.
+class TableCursor {
+public:
+    TableCursor();
+    ~TableCursor();
+    TableCursor(TableCursor&&) noexcept;
+    TableCursor& operator=(TableCursor&&) noexcept;
+    TableCursor(const TableCursor&) = delete;
+    TableCursor& operator=(const TableCursor&) = delete;
+
+    // Stands on the first row, if there is one. The connection must outlive the cursor.
+    bool Open(Connection& db);
+    void Close();
+    bool IsOpen() const;
+
+    // Exact number of rows, without moving.
+    int64_t RecordCount();
+    void MoveFirst();
+    void MoveLast();
+    // From no current row (after a Seek that found nothing) these start at the last or first row.
+    void MovePrevious();
+    void MoveNext();
+    bool Bof() const;
+    bool Eof() const;
+    bool HasCurrent() const;
+
+    // Seek "=": stands on the first row in index order whose number equals key exactly; when none
+    // does, NoMatch() holds and no row is current.
+    void Seek(std::string_view key);
+    bool NoMatch() const;
+
+    // A field of the current row: a database null (or no current row) reads as empty text.
+    std::string Field(std::string_view name);
+    // The same, telling a null apart (nullopt).
+    std::optional<std::string> FieldValue(std::string_view name);
+
+    // Writing: AddNew makes a new empty row the target, Edit the current row (false when there is
+    // none); SetField writes one field of the target; Update stores it. Update and Delete leave
+    // the cursor where it was; callers move it themselves. Both return false on failure, with
+    // LastError() telling why.
+    void AddNew();
+    bool Edit();
+    void SetField(std::string_view name, std::string_view value);
+    bool Update();
+    bool Delete();
+    const std::string& LastError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The rows of a query, in the statement's order, read once forward; MoveLast and RecordCount let a
+// caller count them first. Holds a read of the file open until closed or destroyed.
+class ResultCursor {
+public:
+    ResultCursor();
+    ~ResultCursor();
+    ResultCursor(ResultCursor&&) noexcept;
+    ResultCursor& operator=(ResultCursor&&) noexcept;
+    ResultCursor(const ResultCursor&) = delete;
+    ResultCursor& operator=(const ResultCursor&) = delete;
+
+    bool IsOpen() const;
+    void Close();
+    // Exact number of result rows.
+    int64_t RecordCount();
+    bool MoveFirst();
+    bool MoveLast();
+    bool MoveNext();
+    bool Eof() const;
+    std::string Field(std::string_view name) const;
+    std::optional<std::string> FieldValue(std::string_view name) const;
+    // For reading many rows: a column's position, found once (nullopt when the result has no such
+    // column), then its text on the current row, valid until the next move (a null reads as empty).
+    std::optional<int> ColumnIndex(std::string_view name) const;
+    std::string_view FieldAt(int column) const;
+
+private:
+    friend class QueryDef;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A temporary query on a connection; nothing of it is stored in the file.
+class QueryDef {
+public:
+    explicit QueryDef(Connection& db);
+    // Every row whose name matches the user's pattern ("*" any run of characters, "?" exactly one,
+    // everything else only itself). The pattern reaches the engine only as a bound value.
+    ResultCursor OpenNameLike(std::string_view userPattern);
+    // "select * from adddata order by number"
+    ResultCursor OpenAllByNumber();
+    const std::string& LastError() const;
+
+private:
+    ResultCursor Open(const std::string& sql, const std::string& countSql, std::optional<std::string> param);
+
+    sqlite3* db_;
+    std::string error_;
+};
+
+// The user's "*" and "?" pattern as an SQLite LIKE pattern with kLikeEscape as its escape.
+inline constexpr char kLikeEscape = '\\';
+std::string LikePattern(std::string_view userPattern);
+
+}  // namespace addressbook

@@ -1,0 +1,24 @@
+#pragma once
+// The main window's replacement window procedure: hotkey presses and the tray icon's callback.
+#include <windows.h>
+
+namespace hotkeys {
+
+inline constexpr const char* kAskStartText = "Are you sure you want to start program as";
+inline constexpr const char* kAskStartTitle = "Hotkey start";
+inline constexpr const char* kShutdownText = "计算机将关闭，请确定已经保存了所有的工作！";
+inline constexpr const char* kShutdownTitle = "快捷关机";
+inline constexpr const char* kRestartText = "计算机将重启，请确定已经保存了所有的工作！";
+inline constexpr const char* kRestartTitle = "快捷重启";
+
+// Handles WM_HOTKEY and the tray callback, then hands every message on to core::PrevWndProc.
+LRESULT CALLBACK HkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Confirm unless "noalert" is exactly "yes", then shut down or restart.
+void AskShutdown();
+void AskRestart();
+// Start the system's shutdown program.
+void RunShutdown();
+void RunRestart();
+
+}  // namespace hotkeys

@@ -1,0 +1,132 @@
+#include "mail/MailText.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/numtext.h"
+
+namespace mail {
+
+bool ReplyBuffer::HasReply() const {
+    return data_.find('\n') != std::string::npos || data_.size() >= kMaxLine;
+}
+
+ReplyBuffer::Take ReplyBuffer::TakeReply(std::string& reply) {
+    size_t lf = data_.find('\n');
+    size_t take = 0, drop = 0;
+    Take kind = Take::Line;
+    if (lf != std::string::npos && lf < kMaxLine) {
+        take = lf;
+        drop = lf + 1;
+        if (take > 0 && data_[take - 1] == '\r') --take;
+    } else if (data_.size() >= kMaxLine) {
+        take = drop = kMaxLine;
+        kind = Take::Overlong;
+    } else {
+        return Take::None;
+    }
+    reply.assign(data_, 0, take);
+    data_.erase(0, drop);
+    return kind;
+}
+
+bool FitsOneCommand(std::string_view argument) {
+    return argument.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+bool ReplyIs(std::string_view reply, std::string_view expected) { return reply.starts_with(expected); }
+
+std::optional<std::string> CutStatCount(std::string_view reply) {
+    if (reply.size() < 5) return std::nullopt;
+    size_t blank = reply.find(' ', 4);
+    if (blank == std::string_view::npos) return std::nullopt;
+    return std::string(reply.substr(4, blank - 4));
+}
+
+std::optional<int32_t> StatCountNumber(std::string_view cut) { return numtext::ReadInt32(cut); }
+
+std::string CountLine(std::string_view cut) {
+    return "您的信箱中有 " + std::string(cut) + " 封新邮件";
+}
+
+double LeadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    std::string number(text.substr(start, i - start));
+    double v = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+int16_t WholeMinutes(std::string_view text) {
+    double v = numtext::RoundHalfEven(LeadingNumber(text));
+    if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(v);
+}
+
+namespace {
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+}  // namespace
+
+std::string Base64Encode(const std::vector<unsigned char>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned n = bytes[i] << 16;
+        if (i + 1 < bytes.size()) n |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size()) n |= bytes[i + 2];
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    std::vector<unsigned char> out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        int s[4];
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = text[i + k];
+            bool last = i + 4 == text.size();
+            if (c == '=' && last && k >= 2) {
+                s[k] = 0;
+                ++pad;
+                continue;
+            }
+            if (pad > 0) return std::nullopt;  // data after padding
+            s[k] = Sextet(c);
+            if (s[k] < 0) return std::nullopt;
+        }
+        unsigned n = (unsigned(s[0]) << 18) | (unsigned(s[1]) << 12) | (unsigned(s[2]) << 6) | unsigned(s[3]);
+        out.push_back(static_cast<unsigned char>(n >> 16));
+        if (pad < 2) out.push_back(static_cast<unsigned char>(n >> 8));
+        if (pad < 1) out.push_back(static_cast<unsigned char>(n));
+    }
+    return out;
+}
+
+}  // namespace mail

@@ -1,0 +1,59 @@
+#pragma once
+// The mail checker's window-free pieces: reply framing, the STAT count, numbers in settings,
+// and the text form of the protected password.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mail {
+
+// Gathers what the server sends and hands it back one reply line at a time. A reply is
+// complete at its line feed (the CR before it is dropped); what follows waits for the next take.
+class ReplyBuffer {
+public:
+    // Longer than any reply a POP3 server sends; a line that grows past it is taken as it stands.
+    static constexpr size_t kMaxLine = 4096;
+
+    void Append(std::string_view data) { data_.append(data); }
+    enum class Take { None, Line, Overlong };
+
+    // True when a whole line (or an overlong one) is there.
+    bool HasReply() const;
+    // Takes the next reply, without its line end. An overlong line hands back its first kMaxLine
+    // bytes and says so: it is no valid reply whatever it begins with.
+    Take TakeReply(std::string& reply);
+    void Clear() { data_.clear(); }
+    bool Empty() const { return data_.empty(); }
+
+private:
+    std::string data_;
+};
+
+// True when the text can go as the argument of one command line: no line break, no NUL, which
+// would end the command early and let the rest pass as commands of its own.
+bool FitsOneCommand(std::string_view argument);
+
+// True when `reply` starts with `expected`, same characters and same case.
+bool ReplyIs(std::string_view reply, std::string_view expected);
+
+// The count of a STAT reply as the user sees it: from the 5th character up to the first blank at or
+// after it. nullopt when there is no such blank.
+std::optional<std::string> CutStatCount(std::string_view reply);
+// That text as a number; nullopt when it is not one.
+std::optional<int32_t> StatCountNumber(std::string_view cut);
+// "您的信箱中有 3 封新邮件".
+std::string CountLine(std::string_view cut);
+
+// The decimal number at the start of a setting's text; 0 when it does not begin with one.
+double LeadingNumber(std::string_view text);
+// A number of minutes for the 16-bit countdown: rounded, kept within what the count can hold.
+int16_t WholeMinutes(std::string_view text);
+
+std::string Base64Encode(const std::vector<unsigned char>& bytes);
+// nullopt when the text is not Base64.
+std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text);
+
+}  // namespace mail

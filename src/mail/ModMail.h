@@ -1,0 +1,41 @@
+#pragma once
+// The mail checker's settings and its way in for the rest of the tray tool.
+#include <string>
+
+namespace mail {
+
+// Each field holds the text of the setting key of the same name, exactly as stored.
+struct MailSettingsData {
+    std::string Host;
+    std::string User;
+    std::string Passwd;  // in clear here; protected in the store
+    std::string Interval;
+    std::string Program;
+    std::string Arguments;
+    std::string TimeOut;
+    std::string Sound;
+};
+
+extern MailSettingsData MailSettings;
+// The address book's install marker as LoadMailSettings last read it.
+extern std::string AddinstText;
+
+inline constexpr const char* kMailSection = "Config";
+
+// The application name the mail settings live under: the running program's file name.
+std::string MailAppName();
+
+void LoadMailSettings();
+void StartMailChecker();
+void ShowCheckerTrayIcon();
+bool HasSoundDevice();
+void PlayMailSound();
+
+// The stored form of a password: protected for this user, as Base64 text. Empty stays empty.
+std::string ProtectPassword(const std::string& clear);
+// The clear password; a value that cannot be unprotected is the password itself.
+std::string UnprotectPassword(const std::string& stored);
+// Stores the password protected.
+void WritePassword(const std::string& clear);
+
+}  // namespace mail

@@ -1,0 +1,113 @@
+#include "mail/Pop3Link.h"
+
+#include <ws2tcpip.h>
+
+#include "platform/utf.h"
+
+namespace mail {
+
+std::string SocketErrorText(int code) {
+    wchar_t* buf = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    std::string text;
+    if (n && buf) {
+        std::wstring w(buf, n);
+        while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ')) w.pop_back();
+        text = platform::Narrow(w);
+    }
+    if (buf) LocalFree(buf);
+    if (text.empty()) text = "网络错误 " + std::to_string(code);
+    return text;
+}
+
+bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& error) {
+    Close();
+    replies_.Clear();
+    sock_.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!sock_) {
+        error = SocketErrorText(WSAGetLastError());
+        return false;
+    }
+    event_.reset(WSACreateEvent());
+    if (!event_ || WSAEventSelect(sock_.get(), event_.get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
+        error = SocketErrorText(WSAGetLastError());
+        Close();
+        return false;
+    }
+    // Replies are one short line each; don't let them wait for more.
+    BOOL noDelay = TRUE;
+    setsockopt(sock_.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(port);
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) return true;
+    int r = connect(sock_.get(), found->ai_addr, static_cast<int>(found->ai_addrlen));
+    freeaddrinfo(found);
+    if (r != 0 && WSAGetLastError() != WSAEWOULDBLOCK) return true;
+    open_ = true;
+    return true;
+}
+
+bool Pop3Link::Send(const std::string& text, std::string& error) {
+    if (!sock_) {
+        error = SocketErrorText(WSAENOTCONN);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        int n = send(sock_.get(), text.data() + done, static_cast<int>(text.size() - done), 0);
+        if (n == SOCKET_ERROR) {
+            int code = WSAGetLastError();
+            if (code == WSAEWOULDBLOCK) {
+                // A command is a few bytes; a full send buffer clears almost at once.
+                fd_set w;
+                FD_ZERO(&w);
+                FD_SET(sock_.get(), &w);
+                timeval tv{1, 0};
+                if (select(0, nullptr, &w, nullptr, &tv) == 1) continue;
+            }
+            error = SocketErrorText(code);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void Pop3Link::Read() {
+    if (!open_) return;
+    WSANETWORKEVENTS what{};
+    if (WSAEnumNetworkEvents(sock_.get(), event_.get(), &what) != 0) {
+        open_ = false;
+        return;
+    }
+    if ((what.lNetworkEvents & FD_CONNECT) && what.iErrorCode[FD_CONNECT_BIT] != 0) {
+        open_ = false;
+        return;
+    }
+    char buf[4096];
+    // Read no further than the next complete reply: a server that floods gets no more memory.
+    while (!replies_.HasReply()) {
+        int n = recv(sock_.get(), buf, sizeof buf, 0);
+        if (n > 0) {
+            replies_.Append(std::string_view(buf, static_cast<size_t>(n)));
+            continue;
+        }
+        if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK) open_ = false;
+        return;
+    }
+}
+
+void Pop3Link::Close() {
+    open_ = false;
+    sock_.reset();
+    event_.reset();
+}
+
+}  // namespace mail

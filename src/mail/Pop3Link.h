@@ -1,0 +1,46 @@
+#pragma once
+// One POP3 connection: a non-blocking TCP client whose readiness is signalled through an event,
+// so a wait can sleep on the socket and the message queue together.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <string>
+
+#include "mail/MailText.h"
+#include "platform/unique_handle.h"
+
+namespace mail {
+
+inline constexpr unsigned short kPop3Port = 110;
+
+class Pop3Link {
+public:
+    Pop3Link() = default;
+    ~Pop3Link() { Close(); }
+    Pop3Link(const Pop3Link&) = delete;
+    Pop3Link& operator=(const Pop3Link&) = delete;
+
+    // Starts connecting. A host that does not resolve or a connection that fails only shows up as
+    // no reply ever coming. False (with a description) when the socket itself could not be made.
+    bool Open(const std::string& host, unsigned short port, std::string& error);
+    // Sends the whole text; false with a description when the connection refused it.
+    bool Send(const std::string& text, std::string& error);
+    // Reads whatever has arrived into the reply buffer, without blocking.
+    void Read();
+    // The event to wait on, or null when nothing more can arrive.
+    HANDLE ReadyEvent() const { return open_ ? event_.get() : nullptr; }
+    ReplyBuffer& Replies() { return replies_; }
+    // Drops the connection at once; nothing more is read from it.
+    void Close();
+
+private:
+    platform::UniqueSocket sock_;
+    platform::UniqueHandle event_;
+    ReplyBuffer replies_;
+    bool open_ = false;
+};
+
+// The platform's text for a socket error code.
+std::string SocketErrorText(int code);
+
+}  // namespace mail

@@ -1,0 +1,361 @@
+// The contacts store on a real database file: order, lookup, reading, writing and name patterns.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "tests/addressbook/db_fixture.h"
+
+namespace {
+
+using addressbook::Connection;
+using addressbook::QueryDef;
+using addressbook::ResultCursor;
+using addressbook::TableCursor;
+
+class ContactDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = dbtest::PlaceEmptyDatabase(folder_.path());
+        ASSERT_TRUE(db_.Open(path_)) << db_.LastError();
+        ASSERT_TRUE(table_.Open(db_));
+    }
+    void TearDown() override {
+        table_.Close();
+        db_.Close();
+    }
+
+    // Runs SQL on the file directly, as another program could have written it.
+    void Exec(const std::string& sql) {
+        sqlite3* raw = db_.Raw();
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    }
+
+    // A field of the row added last, as stored; "<null>" for a database null.
+    std::string LastAdded(std::string_view field) {
+        std::string sql = "SELECT \"" + std::string(field) + "\" FROM adddata ORDER BY rowid DESC LIMIT 1";
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_.Raw(), sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+        std::string v = "<no row>";
+        if (sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_type(s, 0) == SQLITE_NULL ? "<null>"
+                                                         : reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return v;
+    }
+
+    // The numbers met walking forward from the first row.
+    std::vector<std::string> WalkForward() {
+        std::vector<std::string> seen;
+        table_.MoveFirst();
+        while (!table_.Eof() && seen.size() < 100) {
+            seen.push_back(table_.Field("number"));
+            table_.MoveNext();
+        }
+        return seen;
+    }
+
+    std::vector<std::string> WalkBackward() {
+        std::vector<std::string> seen;
+        table_.MoveLast();
+        while (!table_.Bof() && seen.size() < 100) {
+            seen.push_back(table_.Field("number"));
+            table_.MovePrevious();
+        }
+        return seen;
+    }
+
+    dbtest::TempFolder folder_;
+    std::string path_;
+    Connection db_;
+    TableCursor table_;
+};
+
+TEST_F(ContactDbTest, EmptyTableHasNoRowAndBothEnds) {
+    EXPECT_EQ(table_.RecordCount(), 0);
+    EXPECT_FALSE(table_.HasCurrent());
+    for (auto move : {&TableCursor::MoveFirst, &TableCursor::MoveLast, &TableCursor::MoveNext,
+                      &TableCursor::MovePrevious}) {
+        (table_.*move)();
+        EXPECT_FALSE(table_.HasCurrent());
+        EXPECT_TRUE(table_.Bof() || table_.Eof());
+    }
+    table_.MoveFirst();
+    EXPECT_TRUE(table_.Bof());
+    EXPECT_TRUE(table_.Eof());
+    EXPECT_EQ(table_.Field("name"), "");
+    EXPECT_FALSE(table_.Edit());
+    EXPECT_FALSE(table_.Delete());
+}
+
+TEST_F(ContactDbTest, WalksInTextOrderOfNumberWithTiesInAddedOrder) {
+    dbtest::AddContact(table_, "9", "a");
+    dbtest::AddContact(table_, "10", "first ten");
+    dbtest::AddContact(table_, "2", "b");
+    dbtest::AddContact(table_, "10", "second ten");
+    dbtest::AddContact(table_, "", "empty number");
+    Exec("INSERT INTO adddata (name) VALUES ('null number')");
+    EXPECT_EQ(table_.RecordCount(), 6);
+
+    std::vector<std::string> forward = {"", "", "10", "10", "2", "9"};
+    EXPECT_EQ(WalkForward(), forward);
+    EXPECT_EQ(WalkBackward(), std::vector<std::string>(forward.rbegin(), forward.rend()));
+
+    // Ties: the row added first comes first, both ways.
+    table_.MoveFirst();
+    EXPECT_EQ(table_.Field("name"), "null number");
+    table_.MoveNext();
+    EXPECT_EQ(table_.Field("name"), "empty number");
+    table_.MoveNext();
+    EXPECT_EQ(table_.Field("name"), "first ten");
+    table_.MoveNext();
+    EXPECT_EQ(table_.Field("name"), "second ten");
+    table_.MovePrevious();
+    EXPECT_EQ(table_.Field("name"), "first ten");
+}
+
+TEST_F(ContactDbTest, EndsAreReportedAndTheNextMoveComesBack) {
+    dbtest::AddContact(table_, "1", "one");
+    dbtest::AddContact(table_, "2", "two");
+    table_.MoveFirst();
+    table_.MovePrevious();
+    EXPECT_TRUE(table_.Bof());
+    EXPECT_FALSE(table_.HasCurrent());
+    table_.MoveNext();
+    EXPECT_EQ(table_.Field("number"), "1");
+
+    table_.MoveLast();
+    table_.MoveNext();
+    EXPECT_TRUE(table_.Eof());
+    EXPECT_EQ(table_.Field("number"), "");
+    table_.MovePrevious();
+    EXPECT_EQ(table_.Field("number"), "2");
+}
+
+TEST_F(ContactDbTest, SeekFindsTheExactNumberOrNothing) {
+    dbtest::AddContact(table_, "10", "first ten");
+    dbtest::AddContact(table_, "10", "second ten");
+    dbtest::AddContact(table_, "9", "nine");
+    dbtest::AddContact(table_, "", "no number");
+    struct Case {
+        const char* key;
+        bool found;
+        const char* name;
+    } cases[] = {
+        {"10", true, "first ten"}, {"9", true, "nine"},  {"", true, "no number"}, {"11", false, ""},
+        {" 10", false, ""},        {"10 ", false, ""},   {"09", false, ""},       {"1", false, ""},
+        {"' OR '1'='1", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("key [") + c.key + "]");
+        table_.MoveLast();
+        table_.Seek(c.key);
+        EXPECT_EQ(table_.NoMatch(), !c.found);
+        EXPECT_EQ(table_.HasCurrent(), c.found);
+        EXPECT_EQ(table_.Field("name"), c.name);
+    }
+    // After a failed lookup a move starts again from an end.
+    table_.Seek("11");
+    table_.MoveNext();
+    EXPECT_EQ(table_.Field("number"), "");
+    table_.Seek("11");
+    table_.MovePrevious();
+    EXPECT_EQ(table_.Field("number"), "9");
+}
+
+TEST_F(ContactDbTest, NullsReadAsEmptyText) {
+    Exec("INSERT INTO adddata DEFAULT VALUES");
+    table_.MoveFirst();
+    ASSERT_TRUE(table_.HasCurrent());
+    for (std::string_view f : addressbook::kFields) {
+        SCOPED_TRACE(std::string(f));
+        EXPECT_EQ(table_.Field(f), "");
+        EXPECT_EQ(table_.FieldValue(f), std::nullopt);
+    }
+    // Names are not case-sensitive; an unknown name reads as empty text.
+    EXPECT_EQ(table_.Field("NUMBER"), "");
+    EXPECT_EQ(table_.Field("nosuchfield"), "");
+}
+
+TEST_F(ContactDbTest, WriteRuleTrimsOnlyBlanksOfBoxes) {
+    const std::size_t kName = 1, kRemarks = 15, kSex = 16, kCategory = 19, kFamily = 43, kNumber = 0;
+    struct Case {
+        std::size_t field;
+        std::string shown;
+        std::string stored;
+    } cases[] = {
+        {kNumber, "  7  ", "7"},
+        {kNumber, "   ", ""},
+        {kName, " 张三 ", "张三"},
+        {kName, "\t张三\t", "\t张三\t"},
+        {kName, "\xE3\x80\x80张三", "\xE3\x80\x80张三"},  // an ideographic space is not a blank
+        {kRemarks, "line\r\n", "line\r\n"},
+        {kRemarks, "  line\r\n  ", "line\r\n"},
+        {kFamily, "", ""},
+        {kSex, " 男 ", " 男 "},
+        {kCategory, "   ", "   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(addressbook::kFields[c.field]) + " [" + c.shown + "]");
+        table_.AddNew();
+        for (std::size_t i = 0; i < addressbook::kFieldCount; ++i)
+            table_.SetField(addressbook::kFields[i], addressbook::StoredText(i, i == c.field ? c.shown : ""));
+        ASSERT_TRUE(table_.Update()) << table_.LastError();
+        EXPECT_EQ(LastAdded(addressbook::kFields[c.field]), c.stored);
+    }
+}
+
+TEST_F(ContactDbTest, EditDeleteAndCountStayExact) {
+    dbtest::AddContact(table_, "1", "one");
+    dbtest::AddContact(table_, "2", "two");
+    dbtest::AddContact(table_, "3", "three");
+    EXPECT_EQ(table_.RecordCount(), 3);
+
+    table_.Seek("1");
+    ASSERT_TRUE(table_.Edit());
+    table_.SetField("number", "4");
+    ASSERT_TRUE(table_.Update()) << table_.LastError();
+    EXPECT_EQ(table_.Field("name"), "one");  // still on the changed row, now in its new place
+    table_.MoveNext();
+    EXPECT_TRUE(table_.Eof());
+    EXPECT_EQ(WalkForward(), (std::vector<std::string>{"2", "3", "4"}));
+
+    table_.Seek("3");
+    ASSERT_TRUE(table_.Delete());
+    EXPECT_FALSE(table_.HasCurrent());
+    EXPECT_EQ(table_.RecordCount(), 2);
+    table_.MoveNext();  // goes on from where the deleted row stood
+    EXPECT_EQ(table_.Field("number"), "4");
+    EXPECT_EQ(WalkForward(), (std::vector<std::string>{"2", "4"}));
+
+    // A second connection on the same file: the count follows what it writes.
+    Connection other;
+    ASSERT_TRUE(other.Open(path_)) << other.LastError();
+    TableCursor otherTable;
+    ASSERT_TRUE(otherTable.Open(other));
+    dbtest::AddContact(otherTable, "5", "five");
+    EXPECT_EQ(table_.RecordCount(), 3);
+    table_.Seek("5");
+    EXPECT_EQ(table_.Field("name"), "five");
+}
+
+TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
+    const std::vector<std::string> names = {"张三", "张三丰", "张", "李四",  "O'Brien", "OBrien", "100%",
+                                            "1000", "a_b",  "axb",  "a\\b", "a\\\\b",  "[x]",    ""};
+    for (std::size_t i = 0; i < names.size(); ++i) dbtest::AddContact(table_, std::to_string(i), names[i]);
+    struct Case {
+        const char* pattern;
+        std::set<std::string> want;
+    } cases[] = {
+        {"张*", {"张三", "张三丰", "张"}},
+        {"张?", {"张三"}},
+        {"张", {"张"}},
+        {"*三*", {"张三", "张三丰"}},
+        {"O'Brien", {"O'Brien"}},
+        {"*'*", {"O'Brien"}},
+        {"' OR ''='", {}},
+        {"100%", {"100%"}},
+        {"a_b", {"a_b"}},
+        {"a?b", {"a_b", "axb", "a\\b"}},
+        {"a\\b", {"a\\b"}},
+        {"a\\\\b", {"a\\\\b"}},
+        {"[x]", {"[x]"}},
+        {"*", {"张三", "张三丰", "张", "李四", "O'Brien", "OBrien", "100%", "1000", "a_b", "axb", "a\\b",
+               "a\\\\b", "[x]", ""}},
+    };
+    QueryDef query(db_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("pattern [") + c.pattern + "]");
+        ResultCursor r = query.OpenNameLike(c.pattern);
+        ASSERT_TRUE(r.IsOpen()) << query.LastError();
+        std::multiset<std::string> got;
+        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) got.insert(r.Field("name"));
+        EXPECT_EQ(got, std::multiset<std::string>(c.want.begin(), c.want.end()));
+        EXPECT_EQ(r.RecordCount(), static_cast<int64_t>(c.want.size()));
+    }
+    EXPECT_EQ(table_.RecordCount(), static_cast<int64_t>(names.size()));
+}
+
+TEST_F(ContactDbTest, AllRowsByNumberCountFirstThenWalk) {
+    for (const char* n : {"3", "10", "1", "2"}) dbtest::AddContact(table_, n, std::string("n") + n);
+    Exec("UPDATE adddata SET ctp = NULL");
+    QueryDef query(db_);
+    ResultCursor r = query.OpenAllByNumber();
+    ASSERT_TRUE(r.IsOpen()) << query.LastError();
+    ASSERT_TRUE(r.MoveLast());
+    EXPECT_EQ(r.Field("number"), "3");
+    EXPECT_EQ(r.RecordCount(), 4);
+    std::vector<std::string> seen;
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+        seen.push_back(r.Field("number"));
+        EXPECT_EQ(r.Field("ctp"), "");
+        EXPECT_EQ(r.FieldValue("ctp"), std::nullopt);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "10", "2", "3"}));
+
+    Exec("DELETE FROM adddata");
+    ResultCursor none = query.OpenAllByNumber();
+    EXPECT_TRUE(none.Eof());
+    EXPECT_EQ(none.RecordCount(), 0);
+    EXPECT_FALSE(none.MoveLast());
+}
+
+// What the program may be handed instead of its database; none of it opens and none is changed.
+TEST(ContactDbOpen, RefusesWhatIsNotTheContactsDatabase) {
+    dbtest::TempFolder folder;
+    const std::string dir = folder.path();
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string content;  // written as is; empty: no file
+        bool makeDb = false;
+    } cases[] = {
+        {"missing file", dir + "\\missing.zt", ""},
+        {"text file", dir + "\\text.zt", "not a database at all, just some text\r\n"},
+        {"database without adddata", dir + "\\other.zt", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.content.empty()) std::ofstream(c.file, std::ios::binary) << c.content;
+        if (c.makeDb) {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(c.file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                      SQLITE_OK);
+            sqlite3_exec(raw, "CREATE TABLE people (number TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        }
+        auto read = [&] {
+            std::ifstream in(c.file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        bool existed = dbtest::FileExists(c.file);
+        std::string before = existed ? read() : "";
+        Connection db;
+        EXPECT_FALSE(db.Open(c.file));
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_FALSE(db.LastError().empty());
+        EXPECT_EQ(dbtest::FileExists(c.file), existed);
+        if (existed) {
+            EXPECT_EQ(read(), before);
+        }
+        for (const char* extra : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(dbtest::FileExists(c.file + extra));
+    }
+}
+
+TEST(LikePattern, TranslatesWildcardsAndEscapesTheEnginesOwn) {
+    struct Case {
+        const char* user;
+        const char* like;
+    } cases[] = {
+        {"张*", "张%"}, {"张?", "张_"}, {"100%", "100\\%"}, {"a_b", "a\\_b"}, {"a\\b", "a\\\\b"}, {"O'Brien", "O'Brien"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(addressbook::LikePattern(c.user), c.like) << c.user;
+}
+
+}  // namespace

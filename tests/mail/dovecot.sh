@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts or stops the tests' own Dovecot: POP3 on 127.0.0.1:110 and 127.0.0.2:110, plain-text
+# login, two users with Maildirs the tests fill. Usage: dovecot.sh start|stop [root folder]
+set -euo pipefail
+root=${2:-/tmp/zentri-dovecot}
+pidfile=$root/run/master.pid
+
+port_holder() {  # pid of whatever listens on port 110, if anything
+  ss -ltnpH 'sport = :110' 2>/dev/null | grep -o 'pid=[0-9]*' | head -n1 | cut -d= -f2 || true
+}
+
+wait_port() {  # wait_port free|busy
+  for _ in $(seq 1 100); do
+    if [ "$1" = free ] && [ -z "$(port_holder)" ]; then return 0; fi
+    if [ "$1" = busy ] && [ -n "$(port_holder)" ]; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+stop() {
+  if [ -f "$pidfile" ]; then
+    pid=$(cat "$pidfile")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$pidfile"
+  fi
+}
+
+case ${1:-} in
+start)
+  stop
+  # A packaged service holding the port would answer in place of ours.
+  holder=$(port_holder)
+  if [ -n "$holder" ]; then
+    echo "port 110 held by pid $holder ($(cat /proc/$holder/comm 2>/dev/null)); stopping it" >&2
+    kill "$holder" 2>/dev/null || true
+    wait_port free || { echo "port 110 stays busy" >&2; exit 1; }
+  fi
+  rm -rf "$root"
+  mkdir -p "$root/run" "$root/state" "$root/log"
+  for u in anna bert; do
+    mkdir -p "$root/mail/$u/new" "$root/mail/$u/cur" "$root/mail/$u/tmp"
+  done
+  chown -R dovecot:dovecot "$root/mail"
+  # The tests write messages through Wine as another user.
+  chmod -R 0777 "$root/mail"
+  cat > "$root/passwd" <<PW
+anna:{PLAIN}Anna-Pass1::::::
+bert:{PLAIN}Bert-Pass2::::::
+PW
+  cat > "$root/dovecot.conf" <<CONF
+base_dir = $root/run
+state_dir = $root/state
+log_path = $root/log/dovecot.log
+protocols = pop3
+listen = 127.0.0.1, 127.0.0.2
+ssl = no
+disable_plaintext_auth = no
+auth_mechanisms = plain
+default_login_user = dovenull
+default_internal_user = dovecot
+first_valid_uid = 1
+mail_location = maildir:$root/mail/%u
+pop3_uidl_format = %08Xu%08Xv
+passdb {
+  driver = passwd-file
+  args = scheme=PLAIN username_format=%u $root/passwd
+}
+userdb {
+  driver = static
+  args = uid=dovecot gid=dovecot home=$root/mail/%u
+}
+CONF
+  dovecot -c "$root/dovecot.conf" </dev/null >/dev/null 2>&1
+  wait_port busy || { echo "dovecot did not start:" >&2; cat "$root/log/dovecot.log" >&2; exit 1; }
+  ;;
+stop)
+  stop
+  ;;
+*)
+  echo "usage: $0 start|stop [root]" >&2
+  exit 2
+  ;;
+esac

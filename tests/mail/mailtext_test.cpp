@@ -1,0 +1,111 @@
+// The checker's window-free pieces: reply framing, the STAT count, numbers, the password's text form.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "mail/MailText.h"
+
+namespace {
+
+using mail::ReplyBuffer;
+
+TEST(ReplyFraming, ALineIsOneReplyHoweverItArrives) {
+    // Pieces as they might come off the wire, and the replies they must make.
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<std::string> replies;
+        std::string left;
+    } cases[] = {
+        {"whole", {"+OK ready\r\n"}, {"+OK ready"}, ""},
+        {"split in two", {"+OK re", "ady\r\n"}, {"+OK ready"}, ""},
+        {"CR and LF apart", {"+OK ready\r", "\n"}, {"+OK ready"}, ""},
+        {"two in one piece", {"+OK a\r\n+OK b\r\n"}, {"+OK a", "+OK b"}, ""},
+        {"next one begun", {"+OK a\r\n+O"}, {"+OK a"}, "+O"},
+        {"bare LF", {"+OK a\n"}, {"+OK a"}, ""},
+        {"no line end yet", {"+OK 3 1234"}, {}, "+OK 3 1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplyBuffer b;
+        std::vector<std::string> got;
+        std::string r;
+        for (const std::string& p : c.pieces) {
+            b.Append(p);
+            while (b.TakeReply(r) == ReplyBuffer::Take::Line) got.push_back(r);
+        }
+        EXPECT_EQ(got, c.replies);
+        EXPECT_EQ(b.Empty(), c.left.empty());
+        b.Append("\r\n");
+        if (!c.left.empty()) {
+            ASSERT_EQ(b.TakeReply(r), ReplyBuffer::Take::Line);
+            EXPECT_EQ(r, c.left);
+        }
+    }
+}
+
+TEST(ReplyFraming, OverlongLineIsNoValidReply) {
+    ReplyBuffer b;
+    b.Append("+OK " + std::string(ReplyBuffer::kMaxLine, 'x'));
+    EXPECT_TRUE(b.HasReply());
+    std::string r;
+    EXPECT_EQ(b.TakeReply(r), ReplyBuffer::Take::Overlong);
+    EXPECT_EQ(r.size(), ReplyBuffer::kMaxLine);
+}
+
+TEST(StatCount, CutFromTheFifthCharacterToTheNextBlank) {
+    struct Case {
+        const char* reply;
+        std::optional<std::string> cut;
+        std::optional<int32_t> number;
+    } cases[] = {
+        {"+OK 3 1234", "3", 3},
+        {"+OK 12 4096", "12", 12},
+        {"+OK 0 0", "0", 0},
+        {"+OK 5", std::nullopt, std::nullopt},      // nothing after the count
+        {"+OK", std::nullopt, std::nullopt},
+        {"+OK  3 1", "", std::nullopt},            // the blank right at the 5th character
+        {"+OK abc 1", "abc", std::nullopt},
+        {"+OK \xff\xfe 9", "\xff\xfe", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        auto cut = mail::CutStatCount(c.reply);
+        EXPECT_EQ(cut, c.cut);
+        if (cut) {
+            EXPECT_EQ(mail::StatCountNumber(*cut), c.number);
+        }
+    }
+    EXPECT_EQ(mail::CountLine("3"), "您的信箱中有 3 封新邮件");
+}
+
+TEST(SettingNumbers, LeadingNumberAndMinutes) {
+    struct Case {
+        const char* text;
+        double number;
+        int16_t minutes;
+    } cases[] = {
+        {"15", 15, 15},          {" 30", 30, 30},   {"7 min", 7, 7},          {"abc", 0, 0},
+        {"", 0, 0},              {"2.5", 2.5, 2},   {"99999", 99999, std::numeric_limits<int16_t>::max()},
+        {"-99999", -99999, std::numeric_limits<int16_t>::min()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(mail::LeadingNumber(c.text), c.number);
+        EXPECT_EQ(mail::WholeMinutes(c.text), c.minutes);
+    }
+}
+
+TEST(Base64, RoundTripAndRefusals) {
+    for (size_t n = 0; n < 7; ++n) {
+        std::vector<unsigned char> bytes;
+        for (size_t i = 0; i < n; ++i) bytes.push_back(static_cast<unsigned char>(0xF0 + i * 37));
+        std::string text = mail::Base64Encode(bytes);
+        if (n == 0) continue;
+        EXPECT_EQ(mail::Base64Decode(text), bytes) << text;
+    }
+    EXPECT_EQ(mail::Base64Encode({'M', 'a'}), "TWE=");
+    for (const char* bad : {"", "abc", "ab=c", "a*cd", "TQ==TQ=="}) EXPECT_FALSE(mail::Base64Decode(bad)) << bad;
+}
+
+}  // namespace
