@@ -4,34 +4,36 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-bash tools/setup.sh
-source tools/wine-env.sh
-for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
 shot="$here/build/artifacts/suite.png"
-mkdir -p "$(dirname "$shot")"
-export shot here
-run() {
+
+# Inside the display: install, start, and on a virtual display take the screenshot.
+if [ "${1:-}" = --run ]; then
   source tools/wine-env.sh
   trap wine_env_stop EXIT
   wine_env_start
   dest=$(bash tools/install-suite.sh "build/$ZENTRI_PRESET/bin")
   echo "Installed into $dest (Wine prefix $WINEPREFIX)"
   (cd "$dest" && "$ZENTRI_WINE" Zentri.exe) &
-  if [ "${1:-}" = virtual ]; then
+  if [ "${2:-}" = virtual ]; then
     sleep "${ZENTRI_RUN_SECONDS:-6}"
+    mkdir -p "$(dirname "$shot")"
     import -window root "$shot"
     echo "Screenshot: $shot"
   else
-    echo "The tray tool runs; close it from its icon's window (or press Ctrl+C here)."
+    echo "The tray tool runs; double-click its icon for its window. Press Ctrl+C here to end it."
     wait
   fi
-}
+  exit 0
+fi
+
+bash tools/setup.sh
+source tools/wine-env.sh
+for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  run
+  bash tools/run-suite.sh --run
 else
-  export -f run
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'run virtual'
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash tools/run-suite.sh --run virtual
 fi
