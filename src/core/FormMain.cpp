@@ -13,6 +13,7 @@
 #include "platform/outside.h"
 #include "platform/settings.h"
 #include "platform/utf.h"
+#include "platform/window_state.h"
 #include "res/ids.h"
 #include "skin/SkinForm.h"
 
@@ -40,7 +41,7 @@ struct FormMain {
     bool unloading = false;
 };
 
-FormMain* State(HWND hwnd) { return reinterpret_cast<FormMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+FormMain* State(HWND hwnd) { return platform::StateOf<FormMain>(hwnd); }
 
 int PixelWidth() { return kMainWidthTwips / kTwipsPerPixel; }
 int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
@@ -121,12 +122,7 @@ void Form_Resize(FormMain& f, UINT state) {
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* f = static_cast<FormMain*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        f->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(f));
-    }
-    FormMain* f = State(hwnd);
+    FormMain* f = platform::WindowState<FormMain>(hwnd, msg, lp);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_SIZE) Form_Resize(*f, static_cast<UINT>(wp));  // the fixed size first, then the layout
     LRESULT skinResult = 0;
@@ -163,7 +159,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         Form_Unload(*f);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        platform::DetachWindowState(hwnd);
         delete f;
         MainHwnd = nullptr;
         PostQuitMessage(0);

@@ -10,6 +10,7 @@
 #include "core/ModalWindow.h"
 #include "platform/outside.h"
 #include "platform/settings.h"
+#include "platform/window_state.h"
 #include "res/core_ids.h"
 #include "skin/SkinForm.h"
 #include "skin/XpButton.h"
@@ -37,7 +38,6 @@ struct FrmUnits {
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-FrmUnits* State(HWND hwnd) { return reinterpret_cast<FrmUnits*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_OPT0 + index); }
 
@@ -91,17 +91,12 @@ void XpButton1_Click(FrmUnits& f) {
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* f = static_cast<FrmUnits*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        f->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(f));
-    }
-    FrmUnits* f = State(hwnd);
+    FrmUnits* f = platform::WindowState<FrmUnits>(hwnd, msg, lp);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
     LRESULT result = 0;
     bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        platform::DetachWindowState(hwnd);
         delete f;
         return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
     }

@@ -10,23 +10,6 @@
 namespace core {
 namespace {
 
-// The record is built afresh for each call, in its first-version size.
-NOTIFYICONDATAW Record(HWND hwnd) {
-    NOTIFYICONDATAW nid{};
-    nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    nid.hWnd = hwnd;
-    nid.uID = kTrayId;
-    return nid;
-}
-
-void FillShown(NOTIFYICONDATAW& nid, HICON icon) {
-    nid.hIcon = icon;
-    std::wstring tip = platform::Widen(kTrayTip);
-    wcsncpy(nid.szTip, tip.c_str(), 63);
-    nid.uCallbackMessage = kTrayCallback;
-    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-}
-
 HICON SmallIcon(int id) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16,
                                          LR_SHARED));
@@ -34,20 +17,33 @@ HICON SmallIcon(int id) {
 
 }  // namespace
 
+// Built afresh for each call, in its first-version size; the delete names only the icon.
+NOTIFYICONDATAW TrayRecord(HWND mainWindow, TrayOp op, int enabled) {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    nid.hWnd = mainWindow;
+    nid.uID = kTrayId;
+    if (op == TrayOp::Del) return nid;
+    nid.hIcon = SmallIcon(enabled ? IDI_TOOL : IDI_HOTKEYS_OFF);
+    std::wstring tip = platform::Widen(kTrayTip);
+    wcsncpy(nid.szTip, tip.c_str(), 63);
+    nid.uCallbackMessage = kTrayCallback;
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    return nid;
+}
+
 BOOL TrayAdd(HWND mainWindow) {
-    NOTIFYICONDATAW nid = Record(mainWindow);
-    FillShown(nid, SmallIcon(IDI_TOOL));
+    NOTIFYICONDATAW nid = TrayRecord(mainWindow, TrayOp::Add);
     return Shell_NotifyIconW(NIM_ADD, &nid);
 }
 
 BOOL TraySet(HWND mainWindow, int enabled) {
-    NOTIFYICONDATAW nid = Record(mainWindow);
-    FillShown(nid, SmallIcon(enabled ? IDI_TOOL : IDI_HOTKEYS_OFF));
+    NOTIFYICONDATAW nid = TrayRecord(mainWindow, TrayOp::Set, enabled);
     return Shell_NotifyIconW(NIM_MODIFY, &nid);
 }
 
 BOOL TrayDel(HWND mainWindow) {
-    NOTIFYICONDATAW nid = Record(mainWindow);
+    NOTIFYICONDATAW nid = TrayRecord(mainWindow, TrayOp::Del);
     return Shell_NotifyIconW(NIM_DELETE, &nid);
 }
 

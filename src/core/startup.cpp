@@ -12,6 +12,7 @@
 #include "platform/outside.h"
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
+#include "platform/window_state.h"
 #include "res/core_ids.h"
 #include "res/ids.h"
 #include "res/skin_ids.h"
@@ -55,7 +56,7 @@ struct Startup {
     bool aboutModal = false;   // the about mode's wait is running
 };
 
-Startup* State(HWND hwnd) { return reinterpret_cast<Startup*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+Startup* State(HWND hwnd) { return platform::StateOf<Startup>(hwnd); }
 
 const LabelDesign* DesignOf(HWND label) {
     int id = GetDlgCtrlID(label);
@@ -144,12 +145,7 @@ void Paint(Startup& s, HDC dc) {
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* s = static_cast<Startup*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        s->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-    }
-    Startup* s = State(hwnd);
+    Startup* s = platform::WindowState<Startup>(hwnd, msg, lp);
     if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
     case WM_ERASEBKGND:
@@ -183,7 +179,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(hwnd, kTimer1Id);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        platform::DetachWindowState(hwnd);
         delete s;
         return 0;
     }

@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
+#include "platform/window_state.h"
 #include "res/ids.h"
 #include "res/mail_ids.h"
 #include "skin/XpButton.h"
@@ -97,7 +98,7 @@ private:
     FrmMain& f_;
 };
 
-FrmMain* State(HWND hwnd) { return reinterpret_cast<FrmMain*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+FrmMain* State(HWND hwnd) { return platform::StateOf<FrmMain>(hwnd); }
 
 bool Abandoned(const FrmMain& f) { return f.gone || f.quitSeen; }
 
@@ -486,16 +487,11 @@ LRESULT CALLBACK TrayIconProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* f = static_cast<FrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        f->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(f));
-        g_checker = hwnd;
-    }
-    FrmMain* f = State(hwnd);
+    FrmMain* f = platform::WindowState<FrmMain>(hwnd, msg, lp);
+    if (msg == WM_NCCREATE) g_checker = hwnd;
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        platform::DetachWindowState(hwnd);
         if (g_checker == hwnd) g_checker = nullptr;
         f->gone = true;
         f->hwnd = nullptr;

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// The state attached to a window, or null.
+template <class State>
+State* StateOf(HWND hwnd) {
+    return reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // Call first in a window procedure. The state type has a member `hwnd`, set here. Null until the
 // state is attached (and for the few messages before WM_NCCREATE).
 template <class State>
@@ -14,7 +20,7 @@ State* WindowState(HWND hwnd, UINT msg, LPARAM lp) {
         s->hwnd = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
     }
-    return reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return StateOf<State>(hwnd);
 }
 
 // Call at WM_NCDESTROY: the window forgets its state, which the caller then frees.
