@@ -38,7 +38,6 @@ struct FrmUnits {
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-
 HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_OPT0 + index); }
 
 void Form_Load(FrmUnits& f) {
