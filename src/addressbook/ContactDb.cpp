@@ -602,7 +602,7 @@ ResultCursor QueryDef::OpenNameLike(std::string_view userPattern) {
 }
 
 ResultCursor QueryDef::OpenAllByNumber() {
-    return Open("select * from adddata order by number", "SELECT count(*) FROM adddata", std::nullopt);
+    return Open("select * from adddata order by number, rowid", "SELECT count(*) FROM adddata", std::nullopt);
 }
 
 const std::string& QueryDef::LastError() const { return error_; }

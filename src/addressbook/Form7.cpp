@@ -342,7 +342,7 @@ HWND Create(HWND owner, const std::string& databasePath, bool modal) {
     look.onClose = [f] { Imclose_Click(*f); };
     HWND hwnd = skin::CreateSkinWindow(kForm7Class, look, f, owner);
     if (!hwnd) {
-        delete f;
+        if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
         return nullptr;
     }
     CreateControls(*f);

@@ -706,7 +706,7 @@ Form5* Form_Load() {
     skin::RegisterSkinClass(kForm5Class, WndProc, icon);
     HWND hwnd = skin::CreateSkinWindow(kForm5Class, f->skin.Spec(), f);
     if (!hwnd) {
-        delete f;
+        if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
         return nullptr;
     }
     CreateControls(*f);

@@ -40,17 +40,25 @@ TOOLINFOW ToolOf(HWND image) {
     return ti;
 }
 
-// A click is a release of the left button over the control.
+constexpr const wchar_t* kDoubleProp = L"ZentriSwitchDouble";
+
+// A click is a release of the left button over the control; the release that ends a double-click
+// is not a second click.
 LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
     switch (msg) {
+    case WM_LBUTTONDBLCLK:
+        SetPropW(hwnd, kDoubleProp, reinterpret_cast<HANDLE>(1));
+        return 0;
     case WM_LBUTTONUP:
+        if (RemovePropW(hwnd, kDoubleProp)) return 0;
         if (id == IDC_LABEL7) Label7_Click();
         if (id == IDC_IMAGE7) Image7_Click();
         return 0;
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, SwitchControlProc, id);
         if (HANDLE font = RemovePropW(hwnd, kFontProp)) DeleteObject(font);
-        RemovePropW(hwnd, kTipProp);  // the tool tip window goes with the main window it belongs to
+        RemovePropW(hwnd, kTipProp);
+        RemovePropW(hwnd, kDoubleProp);  // the tool tip window goes with the main window it belongs to
         break;
     }
     return DefSubclassProc(hwnd, msg, wp, lp);

@@ -18,6 +18,8 @@ public:
     int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
                    unsigned style) override {
         std::wstring t = Widen(title ? *title : g_programTitle);
+        // Without an owner the box still holds every window of the program until it is answered.
+        if (!owner) style |= MB_TASKMODAL;
         return ::MessageBoxW(owner, Widen(text).c_str(), t.c_str(), style);
     }
     intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,

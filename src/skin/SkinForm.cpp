@@ -177,12 +177,13 @@ bool SkinForm::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result
         OnMouseMove(pt);
         return true;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
         return OnButtonDown(pt, MouseButtonOf(msg));
+    case WM_LBUTTONDBLCLK:  // the second press of a double-click is no new click
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        return PartAt(pt) != Part::None;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:

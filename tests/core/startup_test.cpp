@@ -104,19 +104,58 @@ TEST_F(ToolTest, AltF4AsksAndNoKeepsTheTool) {
 }
 
 TEST_F(ToolTest, FirstRunAsksOnceWhateverTheAnswer) {
-    settings::Delete(settings::kApp, "Config", "Firstrun");
-    tool_ = StartTool();
-    auto ask = WaitForMessageBox(tool_.Pid());
-    ASSERT_TRUE(ask);
-    EXPECT_EQ(ask->title, "设置");
-    EXPECT_EQ(ask->text, "Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？");
-    ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDNO));
-    EXPECT_TRUE(WaitUntil([] { return settings::Read(settings::kApp, "Config", "Firstrun") == "yes"; }));
-    EndTool(tool_);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        settings::Delete(settings::kApp, "Config", "Firstrun");
+        tool_ = StartTool();
+        auto ask = WaitForMessageBox(tool_.Pid());
+        ASSERT_TRUE(ask);
+        EXPECT_EQ(ask->title, "设置");
+        EXPECT_EQ(ask->text, "Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？");
+        ASSERT_TRUE(AnswerMessageBox(ask->hwnd, answer));
+        EXPECT_TRUE(WaitUntil([] { return settings::Read(settings::kApp, "Config", "Firstrun") == "yes"; }));
+        EXPECT_TRUE(tool_.Running());
+        EndTool(tool_);
+    }
 
     tool_ = StartTool();
     ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
     EXPECT_FALSE(WaitForMessageBox(tool_.Pid(), Ms(1500)));
+}
+
+TEST_F(ToolTest, SizeStaysFixedAndMinimisedStaysMinimised) {
+    tool_ = StartTool();
+    HWND main = MainWindow(tool_.Pid());
+    PostMessageW(main, 0x600, 11, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
+    auto fixedSize = [&] {
+        RECT r;
+        GetWindowRect(main, &r);
+        return r.right - r.left == 448 && r.bottom - r.top == 387 && !IsZoomed(main);
+    };
+    PostMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(WaitUntil(fixedSize));
+    SetWindowPos(main, nullptr, 0, 0, 600, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitUntil(fixedSize));
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(main) != FALSE; }));
+    PumpFor(Ms(500));
+    EXPECT_TRUE(IsIconic(main));
+}
+
+TEST_F(ToolTest, LogoffEndsWithoutAQuestionAndSavesTheDistance) {
+    settings::Delete(settings::kApp, "Config", "Current Distance");
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    HWND main = MainWindow(tool_.Pid());
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &answer);
+    EXPECT_EQ(answer, TRUE);
+    PostMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(tool_.Wait(Ms(20000)));
+    EXPECT_FALSE(FindTopWindow("#32770", {}, tool_.Pid()));
+    EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_; }));
+    EXPECT_NE(settings::Read(settings::kApp, "Config", "Current Distance", "missing"), "missing");
 }
 
 }  // namespace

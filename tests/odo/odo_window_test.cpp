@@ -156,6 +156,11 @@ TEST_F(OdoWindows, TickShowsTheStoredDistanceInTheStoredUnit) {
     EXPECT_TRUE(WaitUntil([&] { return Label1() == "0001.0000公里"; }, Ms(3000))) << Label1();
 }
 
+TEST_F(OdoWindows, FirstStartWithNoSettingsShowsZeroCentimetres) {
+    core::InitMouse(main_);  // the store holds neither key
+    EXPECT_TRUE(WaitUntil([&] { return Label1() == "000000.00厘米"; }, Ms(3000))) << Label1();
+}
+
 TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
     Start("1", "945");
     double before = core::Odo.Distance;

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         if (run == 0) std::printf("姓名 \"*\": %d rows\n", ListView_GetItemCount(lv));
         Pump();
 
-        bareAll.push_back(BareQuery(path, "select * from adddata order by number", nullptr));
+        bareAll.push_back(BareQuery(path, "select * from adddata order by number, rowid", nullptr));
         bareStar.push_back(BareQuery(path, "SELECT * FROM adddata WHERE name LIKE ?1 ESCAPE '\\'", "%"));
     }
     Report("全部, click to list drawn", Median(all), Median(bareAll));
