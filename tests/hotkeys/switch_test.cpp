@@ -51,6 +51,18 @@ TEST_F(Switch, OffThenOnReleasesAndRegistersAgain) {
     EXPECT_TRUE(world_.boxes.empty());
 }
 
+TEST_F(Switch, DoubleClickSwitchesOnce) {
+    Load({{"0", "1"}});
+    ASSERT_EQ(hotkeys::RegHk(), 1);
+    Click(label_);
+    SendMessageW(label_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
+    Click(label_);
+    EXPECT_TRUE(hotkeys::HkDisabled);
+    EXPECT_EQ(Caption(), "启用快捷键");
+    Click(label_);  // the next plain click counts again
+    EXPECT_FALSE(hotkeys::HkDisabled);
+}
+
 TEST_F(Switch, FailedSwitchOnKeepsCaptionAndIconButStaysInverted) {
     Load({{"0", "1"}, {"1", "1"}, {"701", "12"}, {"5000", "1"}});
     Click(label_);

@@ -236,6 +236,19 @@ TEST_F(SkinWindowTest, FrameLinksOpenHomeAndForum) {
     EXPECT_EQ(shell.opens[2].file, "http://www.velmo.example");
 }
 
+TEST_F(SkinWindowTest, DoubleClickClicksOnce) {
+    skintest::ShellRecorder shell;
+    Make(skintest::MainSpec());
+    for (Part p : {Part::Label9, Part::Close}) {
+        Send(WM_LBUTTONDOWN, p);
+        Send(WM_LBUTTONUP, p);
+        Send(WM_LBUTTONDBLCLK, p);
+        Send(WM_LBUTTONUP, p);
+    }
+    EXPECT_EQ(shell.opens.size(), 1u);
+    EXPECT_EQ(form_->closes, 1);
+}
+
 // What the window draws at a client point, asked as a print of its client area.
 COLORREF Printed(HWND w, POINT p) {
     platform::UniqueHdc dc(CreateCompatibleDC(nullptr));
