@@ -196,11 +196,7 @@ int main(int argc, char** argv) {
             ReadAll(t);
         });
         Bare bare(raw, m.bareSql);
-        Bare countAll(raw, "SELECT count(*) FROM adddata");
-        double plain = Time(runs, kMoves, [&](int i) {
-            countAll.RunText();
-            bare.RunText(std::to_string(count / 2 + (i % 100)), m.keyed);
-        });
+        double plain = Time(runs, kMoves, [&](int i) { bare.RunText(std::to_string(count / 2 + (i % 100)), m.keyed); });
         rows.push_back({m.what, ours, plain, 5});
     }
 
