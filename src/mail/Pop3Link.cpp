@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <cstring>
+
 #include "platform/utf.h"
 
 namespace mail {
@@ -22,6 +24,41 @@ std::string SocketErrorText(int code) {
     return text;
 }
 
+namespace {
+constexpr UINT kResolvedMsg = WM_APP + 1;
+constexpr const wchar_t* kResolverClass = L"ZentriPop3Resolver";
+}  // namespace
+
+LRESULT CALLBACK Pop3Link::ResolverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kResolvedMsg) {
+        if (auto* link = reinterpret_cast<Pop3Link*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            link->Resolved(reinterpret_cast<HANDLE>(wp), lp);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void Pop3Link::Connect(const in_addr& address) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    to.sin_addr = address;
+    int r = connect(sock_.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (r != 0 && WSAGetLastError() != WSAEWOULDBLOCK) return;
+    open_ = true;
+}
+
+void Pop3Link::Resolved(HANDLE task, LPARAM result) {
+    if (task != lookup_ || !sock_) return;  // an answer for a lookup that was given up
+    lookup_ = nullptr;
+    if (WSAGETASYNCERROR(result) != 0) return;
+    const auto* he = reinterpret_cast<const hostent*>(hostent_.data());
+    if (he->h_addrtype != AF_INET || !he->h_addr_list || !he->h_addr_list[0]) return;
+    in_addr address;
+    memcpy(&address, he->h_addr_list[0], sizeof address);
+    Connect(address);
+}
+
 bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& error) {
     Close();
     replies_.Clear();
@@ -40,17 +77,29 @@ bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& e
     BOOL noDelay = TRUE;
     setsockopt(sock_.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
 
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    std::string service = std::to_string(port);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) return true;
-    int r = connect(sock_.get(), found->ai_addr, static_cast<int>(found->ai_addrlen));
-    freeaddrinfo(found);
-    if (r != 0 && WSAGetLastError() != WSAEWOULDBLOCK) return true;
-    open_ = true;
+    port_ = port;
+    if (host.empty()) return true;
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) == 1) {
+        Connect(address);
+        return true;
+    }
+    // A name: its lookup must not hold up the tool, so it runs while the caller's wait goes on.
+    if (!resolver_) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ResolverProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kResolverClass;
+        RegisterClassExW(&wc);  // fails harmlessly once registered
+        resolver_.reset(CreateWindowExW(0, kResolverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        wc.hInstance, nullptr));
+        if (!resolver_) return true;
+        SetWindowLongPtrW(resolver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    hostent_.assign(MAXGETHOSTSTRUCT, 0);
+    lookup_ = WSAAsyncGetHostByName(resolver_.get(), kResolvedMsg, host.c_str(), hostent_.data(),
+                                    static_cast<int>(hostent_.size()));
     return true;
 }
 
@@ -105,6 +154,10 @@ void Pop3Link::Read() {
 }
 
 void Pop3Link::Close() {
+    if (lookup_) {
+        WSACancelAsyncRequest(lookup_);
+        lookup_ = nullptr;
+    }
     open_ = false;
     sock_.reset();
     event_.reset();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "mail/MailText.h"
 #include "platform/unique_handle.h"
@@ -20,8 +21,10 @@ public:
     Pop3Link(const Pop3Link&) = delete;
     Pop3Link& operator=(const Pop3Link&) = delete;
 
-    // Starts connecting. A host that does not resolve or a connection that fails only shows up as
-    // no reply ever coming. False (with a description) when the socket itself could not be made.
+    // Starts connecting. A host name is looked up without blocking: the answer arrives as a window
+    // message while the caller's wait runs the queue, and the connection starts then. A host that
+    // does not resolve or a connection that fails only shows up as no reply ever coming. False (with
+    // a description) when the socket itself could not be made.
     bool Open(const std::string& host, unsigned short port, std::string& error);
     // Sends the whole text; false with a description when the connection refused it.
     bool Send(const std::string& text, std::string& error);
@@ -34,7 +37,15 @@ public:
     void Close();
 
 private:
+    static LRESULT CALLBACK ResolverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void Connect(const in_addr& address);
+    void Resolved(HANDLE task, LPARAM result);
+
     platform::UniqueSocket sock_;
+    platform::UniqueHwnd resolver_;  // message-only window that receives the lookup's answer
+    HANDLE lookup_ = nullptr;         // the lookup under way, if any
+    std::vector<char> hostent_;       // where the lookup writes its answer
+    unsigned short port_ = 0;
     platform::UniqueHandle event_;
     ReplyBuffer replies_;
     bool open_ = false;

@@ -107,6 +107,17 @@ TEST_F(Checker, DovecotMailWaiting) {
     EXPECT_EQ(world_.beeps, 1);
 }
 
+TEST_F(Checker, DovecotByHostName) {
+    // A name is looked up while the tool's messages keep running.
+    FillMaildir(L"anna", 2);
+    UseServer("localhost", "anna", "Anna-Pass1", "5", "15");
+    mail::StartMailChecker();
+    auto v = ViewChecker();
+    EXPECT_TRUE(world_.boxes.empty());
+    EXPECT_EQ(v.iconId, IDI_MAIL_FOUND);
+    EXPECT_EQ(v.tip, "您的信箱中有 2 封新邮件");
+}
+
 TEST_F(Checker, DovecotEmptyMailboxIsQuietFirstThenShownFromTheMenu) {
     FillMaildir(L"bert", 0);
     UseServer(kDovecot, "bert", "Bert-Pass2");
