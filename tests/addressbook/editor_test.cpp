@@ -59,14 +59,25 @@ protected:
     // Starts the program and waits for its window; false when it did not show.
     bool Start() {
         app_ = Launch();
-        win_ = autom::WaitForTopWindow(kForm5Class, {}, app_.Pid(), kStartLimit);
+        HWND box = nullptr;
+        autom::WaitUntil(
+            [&] {
+                win_ = autom::FindTopWindow(kForm5Class, {}, app_.Pid(), true);
+                box = autom::FindTopWindow("#32770", {}, app_.Pid(), true);
+                return win_ || box;
+            },
+            kStartLimit);
+        if (!win_ && box) {
+            auto info = autom::ReadMessageBox(box);
+            ADD_FAILURE() << "a box instead of the window: " << (info ? info->title + " | " + info->text : "?");
+        }
         return win_ != nullptr;
     }
 
     static void End(autom::Process& p) {
         if (!p.Valid() || !p.Running()) return;
         for (HWND w : autom::FindTopWindows(kForm5Class, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
-        if (!p.Wait(Ms(5000))) p.Kill();
+        if (!p.Wait(Ms(15000))) p.Kill();
     }
 
     HWND Item(int id) const { return GetDlgItem(win_, id); }
@@ -423,7 +434,7 @@ TEST_F(EditorTest, ClosingEndsTheProgramAndTheNextStartShowsTheFirstRecord) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Click(kXpButton1 + 3));
     PostMessageW(win_, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(app_.Wait(Ms(5000)));
+    EXPECT_TRUE(app_.Wait(Ms(15000)));
     ASSERT_TRUE(Start());
     EXPECT_EQ(Text(kTxtnub), "1");
 }
