@@ -378,7 +378,8 @@ TEST_F(Checker, ExitWhileWaitingLeavesNothingBehind) {
     checker = mail::CheckerWindow();
     Command(mail::kCmdCheckNow);  // Exit during a check from the menu
     EXPECT_EQ(mail::CheckerWindow(), nullptr);
-    EXPECT_EQ(closedSeen, 2);
+    // The server's thread sees the close a moment after the check has let go.
+    EXPECT_TRUE(autom::WaitUntil([&] { return closedSeen == 2; }, autom::Ms(6000))) << closedSeen;
     EXPECT_TRUE(world_.boxes.empty());
     EXPECT_TRUE(autom::WaitUntil([&] { return autom::CountTrayIcons() == baseIcons; }));
 }
