@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 need_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 xvfb xauth x11-utils
            cmake ninja-build googletest locales fonts-wqy-zenhei dovecot-pop3d
-           curl imagemagick iproute2 python3)
+           curl imagemagick iproute2 python3 nsis qemu-user clang libclang-rt-14-dev)
 missing=()
 have_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 && have_i386=1
