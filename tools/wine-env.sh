@@ -1,5 +1,5 @@
 # Sourced: picks the Wine that runs on this machine, a fresh throw-away prefix with the Chinese
-# locale, one long-lived wineserver and the SimSun mapping to the installed CJK font.
+# locale, one long-lived wineserver and the SimSun mapping to the installed CJK font (its "Sharp" face: bitmaps for small sizes).
 # Where the kernel cannot run 32-bit programs (32-bit Wine fails to start), the 64-bit build is tested.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   export ZENTRI_WINE=/usr/lib/wine/wine WINEARCH=win32 ZENTRI_PRESET=win32
@@ -17,8 +17,8 @@ wine_env_start() {
   "$WINESERVER" -p
   "$ZENTRI_WINE" wineboot -i >/dev/null 2>&1 || true
   local k='HKCU\Software\Wine\Fonts\Replacements'
-  "$ZENTRI_WINE" reg add "$k" /v "宋体" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
-  "$ZENTRI_WINE" reg add "$k" /v "SimSun" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  "$ZENTRI_WINE" reg add "$k" /v "宋体" /d "WenQuanYi Zen Hei Sharp" /f >/dev/null 2>&1
+  "$ZENTRI_WINE" reg add "$k" /v "SimSun" /d "WenQuanYi Zen Hei Sharp" /f >/dev/null 2>&1
 }
 wine_env_stop() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
