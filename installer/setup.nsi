@@ -42,6 +42,7 @@ InstallDirRegKey HKLM "${UNINST_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ManifestSupportedOS all
 SetCompressor /SOLID lzma
+BrandingText "${PRODUCT}"
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -49,10 +50,9 @@ ShowUninstDetails show
 !define MUI_UNICON "${ART}/tool.ico"
 !define MUI_ABORTWARNING
 
-!insertmacro MUI_PAGE_WELCOME
+; No welcome or finish page: they would show the compiler's own side picture.
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"

@@ -146,6 +146,44 @@ bool SilentUninstall() {
     return autom::WaitUntil([] { return !HasUninstallEntry(); }, kSetupLimit, Ms(100));
 }
 
+// The uninstaller's question whether the contacts go too, when it is on the screen.
+HWND ContactsQuestion() {
+    for (HWND box : autom::FindTopWindows("#32770", {}, 0, true)) {
+        auto info = autom::ReadMessageBox(box);
+        if (info && info->text.find("联系人") != std::string::npos) return box;
+    }
+    return nullptr;
+}
+
+// The uninstaller's own window (its pages), when it is on the screen.
+HWND UninstallerWindow() {
+    for (HWND w : autom::FindTopWindows("#32770", {}, 0, true)) {
+        if (w != ContactsQuestion() && autom::WindowText(w).find("Velmo快捷小工具") != std::string::npos) return w;
+    }
+    return nullptr;
+}
+
+// Runs the uninstaller with its pages as a user does and gives `answer` to the contacts question.
+void UninstallAnswering(int answer) {
+    ASSERT_TRUE(Run('"' + ProgramFolder() + "\\uninst.exe\""));
+    HWND pages = nullptr;
+    ASSERT_TRUE(autom::WaitUntil([&] { return (pages = UninstallerWindow()) != nullptr; }, kStartLimit));
+    // The confirmation page's button, then the question.
+    PostMessageW(pages, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(autom::WaitUntil([&] { return (question = ContactsQuestion()) != nullptr; }, kStartLimit));
+    ASSERT_TRUE(autom::AnswerMessageBox(question, answer));
+    ASSERT_TRUE(autom::WaitUntil([] { return !HasUninstallEntry(); }, kSetupLimit, Ms(100)));
+    // The last page's close button.
+    EXPECT_TRUE(autom::WaitUntil(
+        [&] {
+            if (!IsWindow(pages)) return true;
+            PostMessageW(pages, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return false;
+        },
+        kStartLimit, Ms(200)));
+}
+
 void EndProgram(autom::Process& p, const std::string& windowClass) {
     if (!p.Valid() || !p.Running()) return;
     for (HWND w : autom::FindTopWindows(windowClass, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
@@ -340,6 +378,24 @@ TEST_F(SetupTest, SilentUninstallRemovesTheSuiteAndKeepsTheContacts) {
     EXPECT_EQ(settings::Read(settings::kApp, "Config", "Firstrun", ""), "yes") << "the user's own settings stay";
 
     EXPECT_EQ(StoredContacts(), (Rows{{"7", "赵六"}}));
+}
+
+TEST_F(SetupTest, UninstallDeletesTheContactsOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        int answer;
+        bool kept;
+    } cases[] = {{"no", IDNO, true}, {"yes", IDYES, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveInstallation();
+        ASSERT_EQ(SilentSetup(), DWORD{0});
+        AddContacts({{"3", "孙七"}});
+        UninstallAnswering(c.answer);
+        EXPECT_FALSE(FileExists(ProgramFolder() + "\\Zentri.exe"));
+        EXPECT_EQ(FileExists(ContactsFile()), c.kept);
+        EXPECT_EQ(FileExists(ProgramFolder()), c.kept) << "the program folder goes once it is empty";
+    }
 }
 
 }  // namespace
