@@ -70,20 +70,6 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "Velmo-setup.exe"
 LangString ASK_DELETE_CONTACTS ${LANG_SIMPCHINESE} \
   "是否同时删除通讯录中的全部联系人？$\r$\n$\r$\n选择“否”将保留联系人文件：$\r$\n${CONTACTS}"
 
-!macro REGISTRY_VIEW
-  !if "${ARCH}" == "amd64"
-    SetRegView 64
-  !endif
-!macroend
-
-Function .onInit
-  !insertmacro REGISTRY_VIEW
-FunctionEnd
-
-Function un.onInit
-  !insertmacro REGISTRY_VIEW
-FunctionEnd
-
 Section "Install"
   SetOutPath "$INSTDIR"
   File "${BIN}/Zentri.exe"

@@ -269,7 +269,6 @@ protected:
         }
         dbtest::TempFolder::RemoveTree(ProgramFolder());
         dbtest::TempFolder::RemoveTree(MenuFolder());
-        DeleteFileW(autom::Widen(SystemFolder() + "\\Glimora.scr").c_str());
         tooltest::DeleteMarker(L"install");
         tooltest::DeleteMarker(L"Addinst");
     }
