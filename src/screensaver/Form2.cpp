@@ -172,6 +172,14 @@ void OnCommand(Form2& f, int id) {
     }
 }
 
+// Moves the focus as a dialog does: to the given control, or to the next or previous one in tab order.
+void NextControl(Form2& f, WPARAM wp, LPARAM lp) {
+    HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(f.hwnd, GetFocus(), wp != 0);
+    if (!target) return;
+    SetFocus(target);
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
 LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Form2* f = platform::WindowState<Form2>(hwnd, msg, lp);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
@@ -185,6 +193,9 @@ LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case DM_GETDEFID:
             return MAKELRESULT(IDOK, DC_HASDEFID);
+        case WM_NEXTDLGCTL:  // Tab and the labels' mnemonics, from the dialog keys
+            NextControl(*f, wp, lp);
+            return 0;
         case WM_DESTROY:
         case WM_NCDESTROY:
             return EndForm(hwnd, msg, wp, lp, f);
