@@ -6,7 +6,6 @@
 #include <string>
 
 #include "movie/MoviePlayer.h"
-#include "platform/settings.h"
 #include "platform/window_state.h"
 #include "screensaver/SaverRules.h"
 #include "screensaver/SaverWindow.h"
@@ -21,16 +20,12 @@ struct Form1 : FormBase {
     POINT lastTickPos{};
 };
 
-std::string ReadSetting(std::string_view key, std::string_view def = {}) {
-    return settings::Read(settings::kApp, kSection, key, def);
-}
-
 void Form_Load(Form1& f) {
-    std::string file = ReadSetting(kFileKey, kNoMovie);
+    std::string file = ReadSaverSetting(kFileKey, kNoMovie);
     if (file != kNoMovie) {
         movie::PlayOptions options;
-        options.quality = PlayerQualityOf(ReadSetting(kQualityKey, kQualityDefault));
-        options.loop = LoopOf(ReadSetting(kLoopKey));
+        options.quality = PlayerQualityOf(ReadSaverSetting(kQualityKey, kQualityDefault));
+        options.loop = LoopOf(ReadSaverSetting(kLoopKey));
         RECT client;
         GetClientRect(f.hwnd, &client);
         // The player starts playing as it is created; an empty or unreadable movie leaves it black.
@@ -50,9 +45,9 @@ void Form_Resize(Form1& f, int width, int height) {
 }
 
 void Timer1_Timer(Form1& f) {
-    std::string threshold = ReadSetting(kSpeedKey);
-    POINT pos = f.lastTickPos;  // a failed read counts as no movement
-    GetCursorPos(&pos);
+    std::string threshold = ReadSaverSetting(kSpeedKey);
+    POINT pos;
+    if (!GetCursorPos(&pos)) pos = f.lastTickPos;  // a failed read counts as no movement
     if (MouseMoved({pos.x, pos.y}, {f.lastTickPos.x, f.lastTickPos.y}, threshold)) {
         ShowCursor(TRUE);
         DestroyWindow(f.hwnd);

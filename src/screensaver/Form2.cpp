@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/outside.h"
-#include "platform/settings.h"
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
 #include "platform/window_state.h"
@@ -73,17 +72,10 @@ struct Form2 : FormBase {
     platform::UniqueHfont font;
     // The open dialog keeps the last chosen name and offers it again, as the window never sets it.
     std::wstring comFileName;
+    HWND lastFocus = nullptr;  // the control to give the keys back to when the window is active again
 };
 
 HWND Item(const Form2& f, int id) { return GetDlgItem(f.hwnd, id); }
-
-std::string ReadSetting(std::string_view key, std::string_view def = {}) {
-    return settings::Read(settings::kApp, kSection, key, def);
-}
-
-void WriteSetting(std::string_view key, const std::string& value) {
-    settings::Write(settings::kApp, kSection, key, value);
-}
 
 std::string ItemText(HWND item) {
     int n = GetWindowTextLengthW(item);
@@ -113,13 +105,13 @@ void Form_Load(Form2& f) {
     SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
     // As in a dialog, the keys start at the first control, so Enter and Esc work at once.
     SetFocus(Item(f, kIdFileName));
-    if (ReadSetting(kFileKey, kNoMovie) == kNoMovie) return;  // nothing saved yet: the first state stays
-    SetWindowTextW(Item(f, kIdFileName), platform::Widen(ReadSetting(kFileKey)).c_str());
-    std::optional<int> quality = QualityItemOf(ReadSetting(kQualityKey, kQualityDefault));
+    if (ReadSaverSetting(kFileKey, kNoMovie) == kNoMovie) return;  // nothing saved yet: the first state stays
+    SetWindowTextW(Item(f, kIdFileName), platform::Widen(ReadSaverSetting(kFileKey)).c_str());
+    std::optional<int> quality = QualityItemOf(ReadSaverSetting(kQualityKey, kQualityDefault));
     SendMessageW(Item(f, kIdQuality), CB_SETCURSEL, static_cast<WPARAM>(quality.value_or(-1)), 0);
-    bool looped = LoopOf(ReadSetting(kLoopKey));
+    bool looped = LoopOf(ReadSaverSetting(kLoopKey));
     SendMessageW(Item(f, kIdLooped), BM_SETCHECK, looped ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE, SliderValueOf(ReadSetting(kSpeedKey)));
+    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE, SliderValueOf(ReadSaverSetting(kSpeedKey)));
 }
 
 void Command1_Click(Form2& f) {
@@ -140,12 +132,12 @@ void Command1_Click(Form2& f) {
 }
 
 void Command2_Click(Form2& f) {
-    WriteSetting(kFileKey, ItemText(Item(f, kIdFileName)));
+    WriteSaverSetting(kFileKey, ItemText(Item(f, kIdFileName)));
     auto quality = static_cast<int>(SendMessageW(Item(f, kIdQuality), CB_GETCURSEL, 0, 0));
-    WriteSetting(kQualityKey, std::to_string(quality < 0 ? -1 : quality));
+    WriteSaverSetting(kQualityKey, std::to_string(quality < 0 ? -1 : quality));
     bool looped = SendMessageW(Item(f, kIdLooped), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    WriteSetting(kLoopKey, looped ? "1" : "0");
-    WriteSetting(kSpeedKey, std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    WriteSaverSetting(kLoopKey, looped ? "1" : "0");
+    WriteSaverSetting(kSpeedKey, std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
     DestroyWindow(f.hwnd);
 }
 
@@ -180,6 +172,16 @@ void NextControl(Form2& f, WPARAM wp, LPARAM lp) {
     if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
+// As a dialog does, the focus goes back where it was after the open dialog or the about box.
+void Form_Activate(Form2& f, bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(f.hwnd, focus)) f.lastFocus = focus;
+    } else if (f.lastFocus && IsWindow(f.lastFocus)) {
+        SetFocus(f.lastFocus);
+    }
+}
+
 LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Form2* f = platform::WindowState<Form2>(hwnd, msg, lp);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
@@ -193,6 +195,9 @@ LRESULT CALLBACK Form2Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case DM_GETDEFID:
             return MAKELRESULT(IDOK, DC_HASDEFID);
+        case WM_ACTIVATE:
+            Form_Activate(*f, LOWORD(wp) != WA_INACTIVE);
+            return 0;
         case WM_NEXTDLGCTL:  // Tab and the labels' mnemonics, from the dialog keys
             NextControl(*f, wp, lp);
             return 0;

@@ -293,6 +293,10 @@ TEST_F(SettingsWindowTest, AboutBoxHasThreeLines) {
     EXPECT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
     EXPECT_TRUE(autom::WaitUntil([&] { return IsWindowEnabled(win_) != FALSE; }, Ms(5000)));
     EXPECT_TRUE(app_.Running());
+    // The keys work again in the window: Esc ends it without saving.
+    ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win_; }, Ms(5000)));
+    autom::PressKeys({}, VK_ESCAPE);
+    EXPECT_TRUE(Ended(kEndLimit));
     ExpectStored({});
 }
 

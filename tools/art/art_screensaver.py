@@ -14,8 +14,9 @@ def saver_icon(c, s):
     # A monitor whose screen shows the night sky: the screensaver at work.
     c.round_rect(2 * s, 4 * s, 30 * s, 24 * s, 2 * s, FRAME)
     c.vgradient(round(4 * s), round(6 * s), round(28 * s), round(22 * s), NIGHT, DUSK)
-    c.circle(13 * s, 14 * s, 5 * s, MOON)
-    c.circle(15.5 * s, 12.5 * s, 4.4 * s, NIGHT)
+    # The crescent: the moon's disc less a disc shifted up and right.
+    c.shape(lambda x, y: (x - 13 * s) ** 2 + (y - 14 * s) ** 2 <= (5 * s) ** 2
+            and (x - 15.5 * s) ** 2 + (y - 12.5 * s) ** 2 > (4.4 * s) ** 2, MOON)
     c.polygon([(22 * s, 8 * s), (23 * s, 10.5 * s), (25.5 * s, 11 * s), (23 * s, 11.5 * s), (22 * s, 14 * s),
                (21 * s, 11.5 * s), (18.5 * s, 11 * s), (21 * s, 10.5 * s)], STAR)
     c.rect(round(13 * s), round(24 * s), round(19 * s), round(27 * s), FRAME)
