@@ -82,16 +82,7 @@ protected:
 
     HWND Item(int id) const { return GetDlgItem(win_, id); }
     // A control's text asked of the control itself (the caption kept for other processes is not it).
-    std::string Text(int id) const {
-        HWND h = Item(id);
-        DWORD_PTR n = 0;
-        if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &n)) return "<no answer>";
-        std::wstring w(n + 1, L'\0');
-        DWORD_PTR got = 0;
-        SendMessageTimeoutW(h, WM_GETTEXT, w.size(), reinterpret_cast<LPARAM>(w.data()), SMTO_NORMAL, 5000, &got);
-        w.resize(got);
-        return autom::Narrow(w);
-    }
+    std::string Text(int id) const { return autom::ControlText(Item(id)); }
     std::string Box(int i) const { return Text(kTxtBase + i); }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Checked(int id) const {
