@@ -155,7 +155,7 @@ struct Form5 {
     HWND check3 = nullptr;
     HWND label15 = nullptr;
     skin::XpButton command1, command2, command4, command5, command6;
-    std::array<skin::XpButton, 9> xp;  // XpButton1 to XpButton9 at [1] to [9]
+    std::array<skin::XpButton, 10> xp;  // XpButton1 to XpButton9 at [1] to [9]; [0] unused
     std::array<skin::XpButton, kPages> optBtn;
     platform::UniqueHfont font, boldFont;
     HICON webIcon = nullptr, mailIcon = nullptr, viewIcon = nullptr;
