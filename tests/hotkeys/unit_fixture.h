@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/FormMain.h"
-#include "hotkeys/HkState.h"
-#include "hotkeys/HkTable.h"
-#include "platform/settings.h"
+#include "core/MainWindow.h"
+#include "hotkeys/HotkeyState.h"
+#include "hotkeys/HotkeyTable.h"
+#include "platform/Settings.h"
 #include "tests/hotkeys/fakes.h"
 
 namespace hktest {
@@ -17,7 +17,7 @@ namespace hktest {
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 inline void WriteTable(const Keys& keys) {
-    for (const auto& [k, v] : keys) settings::Write(settings::kApp, hotkeys::kTableSection, k, v);
+    for (const auto& [k, v] : keys) platform::WriteSetting(platform::kSettingsApp, hotkeys::kTableSection, k, v);
 }
 
 // What the window's own procedure saw, and what it answers.
@@ -63,8 +63,8 @@ protected:
     }
 
     static void Clean() {
-        settings::DeleteSection(settings::kApp, hotkeys::kTableSection);
-        settings::Delete(settings::kApp, hotkeys::kConfigSection, hotkeys::kNoAlertKey);
+        platform::DeleteSettingSection(platform::kSettingsApp, hotkeys::kTableSection);
+        platform::DeleteSetting(platform::kSettingsApp, hotkeys::kConfigSection, hotkeys::kNoAlertKey);
         hotkeys::HkEnabled.fill(false);
         hotkeys::PowIeEnabled.fill(false);
         hotkeys::HkDisabled = false;

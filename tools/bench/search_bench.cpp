@@ -15,9 +15,9 @@
 
 #include "addressbook/ContactDb.h"
 #include "addressbook/ContactRecord.h"
-#include "addressbook/Form7.h"
+#include "addressbook/SearchWindow.h"
 #include "addressbook/SearchRows.h"
-#include "platform/utf.h"
+#include "platform/Utf.h"
 
 namespace {
 

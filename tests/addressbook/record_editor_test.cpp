@@ -1,0 +1,554 @@
+// The address book's record editor, driven from outside: the real program on a real database file
+// in a program folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "addressbook/SearchWindow.h"
+#include "addressbook/RecordEditor.h"
+#include "platform/Settings.h"
+#include "tests/addressbook/db_fixture.h"
+
+namespace {
+
+using namespace addressbook;
+using autom::Ms;
+
+// The first start in a new prefix loads the fonts, which takes a while under Wine.
+constexpr Ms kStartLimit{30000};
+
+using Rows = std::vector<std::pair<std::string, std::string>>;  // number, name
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::DeleteSetting(platform::kSettingsApp, "Config", "addnum");
+        exe_ = folder_.path() + "\\Linvora.exe";
+        ASSERT_TRUE(CopyFileW(autom::Widen(autom::TestFolder() + "\\Linvora.exe").c_str(),
+                              autom::Widen(exe_).c_str(), FALSE));
+        dbPath_ = dbtest::PlaceEmptyDatabase(folder_.path());
+    }
+    void TearDown() override {
+        End(app_);
+        End(second_);
+        platform::DeleteSetting(platform::kSettingsApp, "Config", "addnum");
+    }
+
+    void AddRows(const Rows& rows) {
+        Connection db;
+        ASSERT_TRUE(db.Open(dbPath_)) << db.LastError();
+        TableCursor t;
+        ASSERT_TRUE(t.Open(db));
+        for (const auto& [number, name] : rows) dbtest::AddContact(t, number, name);
+    }
+
+    void Exec(const std::string& sql) {
+        Connection db;
+        ASSERT_TRUE(db.Open(dbPath_)) << db.LastError();
+        ASSERT_EQ(sqlite3_exec(db.Raw(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db.Raw());
+    }
+
+    autom::Process Launch() { return autom::Process::Start('"' + exe_ + '"', folder_.path()); }
+
+    // Starts the program and waits for its window; false when it did not show.
+    bool Start() {
+        app_ = Launch();
+        HWND box = nullptr;
+        autom::WaitUntil(
+            [&] {
+                win_ = autom::FindTopWindow(kForm5Class, {}, app_.Pid(), true);
+                box = autom::FindTopWindow("#32770", {}, app_.Pid(), true);
+                return win_ || box;
+            },
+            kStartLimit);
+        if (!win_ && box) {
+            auto info = autom::ReadMessageBox(box);
+            ADD_FAILURE() << "a box instead of the window: " << (info ? info->title + " | " + info->text : "?");
+        }
+        return win_ != nullptr;
+    }
+
+    static void End(autom::Process& p) {
+        if (!p.Valid() || !p.Running()) return;
+        for (HWND w : autom::FindTopWindows(kForm5Class, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
+        if (!p.Wait(Ms(15000))) p.Kill();
+    }
+
+    HWND Item(int id) const { return GetDlgItem(win_, id); }
+    // A control's text asked of the control itself (the caption kept for other processes is not it).
+    std::string Text(int id) const {
+        HWND h = Item(id);
+        DWORD_PTR n = 0;
+        if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &n)) return "<no answer>";
+        std::wstring w(n + 1, L'\0');
+        DWORD_PTR got = 0;
+        SendMessageTimeoutW(h, WM_GETTEXT, w.size(), reinterpret_cast<LPARAM>(w.data()), SMTO_NORMAL, 5000, &got);
+        w.resize(got);
+        return autom::Narrow(w);
+    }
+    std::string Box(int i) const { return Text(kTxtBase + i); }
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    bool Checked(int id) const {
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(Item(id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &r);
+        return r == BST_CHECKED;
+    }
+
+    void SetText(int id, const std::string& text) {
+        std::wstring w = autom::Widen(text);
+        SendMessageTimeoutW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()), SMTO_NORMAL, 5000,
+                            nullptr);
+    }
+
+    // A click whose handler shows no message box: returns once the handler has run.
+    bool Click(int id) {
+        DWORD_PTR r = 0;
+        return SendMessageTimeoutW(Item(id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+    }
+
+    // A click that shows a message box: returns the box.
+    autom::MessageBoxInfo ClickForBox(int id) {
+        PostMessageW(Item(id), BM_CLICK, 0, 0);
+        return NextBox();
+    }
+
+    autom::MessageBoxInfo NextBox() {
+        auto box = autom::WaitForMessageBox(app_.Pid(), kStartLimit);
+        EXPECT_TRUE(box.has_value()) << "no message box";
+        return box.value_or(autom::MessageBoxInfo{});
+    }
+
+    // Answers the box and waits for the handler to finish (the window answers again).
+    void Answer(const autom::MessageBoxInfo& box, int button) {
+        ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, button));
+        if (win_) SendMessageTimeoutW(win_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
+
+    void ExpectBox(const autom::MessageBoxInfo& box, const char* text, const char* title) {
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.title, title);
+    }
+
+    bool InAddMode() const {
+        return Text(kCommand1) == "保存" && Text(kXpButton6) == "取消" && !Enabled(kCommand6) && !Enabled(kCommand2) &&
+               !Enabled(kXpButton1) && Enabled(kCheck1) && !Enabled(kCheck3);
+    }
+    bool InBrowseMode() const {
+        return Text(kCommand1) == "修改" && Text(kXpButton6) == "删除" && Enabled(kCommand6) && Enabled(kCommand1) &&
+               Enabled(kXpButton1) && !Enabled(kCheck1) && Enabled(kCheck3) && !Checked(kCheck3);
+    }
+
+    // The stored name of the row with this number, "<none>" when there is none.
+    std::string StoredName(const std::string& number) {
+        Connection db;
+        if (!db.Open(dbPath_)) return "<cannot open>";
+        TableCursor t;
+        if (!t.Open(db)) return "<cannot open>";
+        t.Seek(number);
+        return t.NoMatch() ? "<none>" : t.Field("name");
+    }
+
+    dbtest::TempFolder folder_;
+    std::string exe_, dbPath_;
+    autom::Process app_, second_;
+    HWND win_ = nullptr;
+};
+
+TEST_F(EditorTest, EmptyTablePromptsFirstThenOpensInAddModeWithTheProposedNumber) {
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "41");
+    app_ = Launch();
+    autom::MessageBoxInfo box = NextBox();
+    ExpectBox(box, kNoRecords, "注意");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(autom::FindTopWindow(kForm5Class, {}, app_.Pid(), true), nullptr) << "the window shows before the box";
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+    win_ = autom::WaitForTopWindow(kForm5Class, {}, app_.Pid(), kStartLimit);
+    ASSERT_TRUE(win_);
+    EXPECT_EQ(autom::WindowText(win_), kForm5Caption);
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Text(kTxtnub), "42");
+    EXPECT_FALSE(Enabled(kTxtnub));
+    for (int i = 1; i <= 39; ++i) EXPECT_EQ(Box(i), "") << "txt " << i;
+}
+
+TEST_F(EditorTest, BrowsingWalksInNumberOrderAndStopsAtTheEnds) {
+    AddRows({{"9", "nine"}, {"10", "ten"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kTxtnub), "10");
+    struct Step {
+        int button;
+        const char* number;
+    } steps[] = {
+        {kXpButton1 + 1, "10"}, {kXpButton1 + 2, "2"}, {kXpButton1 + 2, "9"}, {kXpButton1 + 2, "9"},
+        {kXpButton1 + 1, "2"},  {kXpButton1, "10"},   {kXpButton1 + 3, "9"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Click(s.button));
+        EXPECT_EQ(Text(kTxtnub), s.number) << "after button " << s.button;
+    }
+    EXPECT_EQ(Box(1), "nine");
+}
+
+TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    struct Case {
+        int page;
+        int firstBox;
+        int hiddenBox;
+    } cases[] = {{2, 32, 1}, {1, 16, 32}, {0, 1, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(Click(kOptBtn0 + c.page));
+        HWND first = Item(kTxtBase + c.firstBox);
+        EXPECT_TRUE(IsWindowVisible(first));
+        EXPECT_FALSE(IsWindowVisible(Item(kTxtBase + c.hiddenBox)));
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(win_, nullptr), &gui);
+        EXPECT_EQ(gui.hwndFocus, first);
+    }
+}
+
+TEST_F(EditorTest, MissingAddnumKeepsTheShownNumberAndSaveSaysItExists) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kCommand6));
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Text(kTxtnub), "1");
+    SetText(kTxtBase + 1, "new");
+    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    ExpectBox(box, kNumberExists, "注意");
+    Answer(box, IDOK);
+    EXPECT_TRUE(Checked(kCheck1));
+    EXPECT_TRUE(Enabled(kTxtnub));
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Box(1), "new");
+}
+
+TEST_F(EditorTest, SaveChecksInOrderThenStoresAndRemembersTheNumber) {
+    AddRows({{"1", "one"}, {"20", "twenty"}, {"3", "three"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "x");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kCommand6));
+    struct Case {
+        const char* number;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"", "", kNumberEmpty},
+        {"1", "", kNumberExists},
+        {" 1 ", "someone", kNumberExists},
+        {"5", "", kNameEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.number + "] [" + c.name + "]");
+        SetText(kTxtnub, c.number);
+        SetText(kTxtBase + 1, c.name);
+        autom::MessageBoxInfo box = ClickForBox(kCommand1);
+        ExpectBox(box, c.message, "注意");
+        Answer(box, IDOK);
+        EXPECT_TRUE(InAddMode());
+        EXPECT_EQ(StoredName("5"), "<none>");
+    }
+    // Blanks around the number and the name go; the list keeps its text as shown.
+    SetText(kTxtnub, " 7 ");
+    SetText(kTxtBase + 1, " 张三 ");
+    SetText(kComLB, " 朋友");
+    ASSERT_TRUE(Click(kCommand1));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_FALSE(Checked(kCheck1));
+    EXPECT_FALSE(Enabled(kTxtnub));
+    EXPECT_EQ(StoredName("7"), "张三");
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), " 7 ");
+    // The last record in number order shows, which is the new one.
+    EXPECT_EQ(Text(kTxtnub), "7");
+    EXPECT_EQ(Text(kComLB), " 朋友");
+    // The next add proposes one more than the number typed, whatever larger numbers exist.
+    ASSERT_TRUE(Click(kCommand6));
+    EXPECT_EQ(Text(kTxtnub), "8");
+}
+
+TEST_F(EditorTest, CancelRightAfterAddOnTheThirdOfFiveShowsTheSecond) {
+    AddRows({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}, {"5", "n5"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "5");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kXpButton1 + 2));
+    ASSERT_TRUE(Click(kXpButton1 + 2));
+    EXPECT_EQ(Text(kTxtnub), "3");
+    ASSERT_TRUE(Click(kCommand6));
+    EXPECT_EQ(Text(kTxtnub), "6");
+    ASSERT_TRUE(Click(kXpButton6));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(Box(1), "n2");
+}
+
+TEST_F(EditorTest, ModifyAsksAndYesStoresAndShowsTheLastRecord) {
+    AddRows({{"1", "one"}, {"2", "two"}, {"3", "three"}});
+    ASSERT_TRUE(Start());
+    SetText(kTxtBase + 1, "changed");
+    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    ExpectBox(box, kModifyQuestion, "注意");
+    EXPECT_EQ(box.buttons.size(), 2u);
+    Answer(box, IDNO);
+    EXPECT_EQ(StoredName("1"), "one");
+    EXPECT_EQ(Text(kTxtnub), "1");
+
+    box = ClickForBox(kCommand1);
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("1"), "changed");
+    EXPECT_EQ(Text(kTxtnub), "3");
+    EXPECT_EQ(Box(1), "three");
+
+    // An empty number box is refused and the previous record shows.
+    ASSERT_TRUE(Click(kXpButton1 + 1));
+    SetText(kTxtnub, "");
+    box = ClickForBox(kCommand1);
+    ExpectBox(box, kModifyWithoutNumber, "注意");
+    Answer(box, IDOK);
+    EXPECT_EQ(Text(kTxtnub), "1");
+}
+
+TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kXpButton1 + 3));
+    EXPECT_EQ(Text(kTxtnub), "2");
+    autom::MessageBoxInfo box = ClickForBox(kXpButton6);
+    ExpectBox(box, kDeleteQuestion, "注意");
+    Answer(box, IDNO);
+    EXPECT_EQ(Text(kTxtnub), "1");
+    EXPECT_EQ(StoredName("2"), "two");
+
+    box = ClickForBox(kXpButton6);
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("1"), "<none>");
+    EXPECT_EQ(Text(kTxtnub), "2");
+
+    box = ClickForBox(kXpButton6);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    autom::MessageBoxInfo prompt = NextBox();
+    ExpectBox(prompt, kNoRecords, "注意");
+    Answer(prompt, IDOK);
+    EXPECT_EQ(StoredName("2"), "<none>");
+    EXPECT_TRUE(InAddMode());
+}
+
+TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kCheck3));
+    EXPECT_TRUE(Checked(kCheck3));
+    EXPECT_TRUE(IsWindowVisible(Item(kXpButton7)));
+    EXPECT_TRUE(Enabled(kTxtnub));
+    EXPECT_TRUE(Enabled(kCommand2));
+    for (int id : {kCommand1, kCommand6, kXpButton1, kXpButton5, kXpButton6}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Text(kTxtnub), "");
+    EXPECT_EQ(Box(1), "");
+
+    autom::MessageBoxInfo box = ClickForBox(kXpButton7);
+    ExpectBox(box, kEnterLookupNumber, "注意");
+    Answer(box, IDOK);
+
+    SetText(kTxtnub, "99");
+    box = ClickForBox(kXpButton7);
+    ExpectBox(box, kLookupNotFound, "查找失败");
+    Answer(box, IDOK);
+    EXPECT_EQ(Box(1), "");
+
+    SetText(kTxtnub, "2");
+    ASSERT_TRUE(Click(kXpButton7));
+    EXPECT_EQ(Box(1), "two");
+    // Leaving view mode keeps what shows.
+    ASSERT_TRUE(Click(kCheck3));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_FALSE(IsWindowVisible(Item(kXpButton7)));
+    EXPECT_EQ(Box(1), "two");
+    EXPECT_FALSE(Enabled(kTxtnub));
+}
+
+TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kXpButton1 + 3));
+    PostMessageW(Item(kCommand2), BM_CLICK, 0, 0);
+    HWND search = autom::WaitForTopWindow(kForm7Class, {}, app_.Pid(), Ms(10000));
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(IsWindowEnabled(win_));
+    PostMessageW(search, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(autom::WaitUntil([&] { return !IsWindow(search) && IsWindowEnabled(win_); }));
+    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_TRUE(InBrowseMode());
+}
+
+TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    for (int id : {kCommand5, kXpButton9}) {
+        autom::MessageBoxInfo box = ClickForBox(id);
+        ExpectBox(box, kFieldIsEmpty, "错误");
+        Answer(box, IDOK);
+    }
+}
+
+TEST_F(EditorTest, NumberBoxTakesOnlyDigitsAndBackspace) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kCheck3));
+    for (wchar_t ch : {L'1', L'a', L'2', L'.', L' ', L'-', L'\b', L'3'})
+        SendMessageTimeoutW(Item(kTxtnub), WM_CHAR, ch, 0, SMTO_NORMAL, 5000, nullptr);
+    EXPECT_EQ(Text(kTxtnub), "13");
+}
+
+TEST_F(EditorTest, SecondStartSaysSoAndLeavesTheFirstAsItWas) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kXpButton1 + 3));
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        if (minimised) ShowWindow(win_, SW_MINIMIZE);
+        ASSERT_TRUE(autom::WaitUntil([&] { return (IsIconic(win_) != FALSE) == minimised; }));
+        second_ = Launch();
+        auto box = autom::WaitForMessageBox(second_.Pid(), kStartLimit);
+        ASSERT_TRUE(box);
+        ExpectBox(*box, kAlreadyRunning, "注意");
+        EXPECT_TRUE(box->hasIcon);
+        EXPECT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
+        EXPECT_EQ(second_.Wait(Ms(5000)), DWORD{0});
+        EXPECT_TRUE(app_.Running());
+        EXPECT_EQ(IsIconic(win_) != FALSE, minimised);
+        EXPECT_EQ(Text(kTxtnub), "2");
+    }
+}
+
+TEST_F(EditorTest, ClosingEndsTheProgramAndTheNextStartShowsTheFirstRecord) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kXpButton1 + 3));
+    PostMessageW(win_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app_.Wait(Ms(15000)));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(kTxtnub), "1");
+}
+
+TEST_F(EditorTest, WhatIsNotTheDatabaseIsReportedAndNothingIsCreated) {
+    struct Case {
+        const char* what;
+        const char* content;  // nullptr: no file at all (and no data folder)
+    } cases[] = {{"missing", nullptr}, {"not a database", "plain text"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbtest::TempFolder::RemoveTree(folder_.path() + "\\data");
+        if (c.content) {
+            CreateDirectoryW(autom::Widen(folder_.path() + "\\data").c_str(), nullptr);
+            std::ofstream(dbPath_, std::ios::binary) << c.content;
+        }
+        app_ = Launch();
+        autom::MessageBoxInfo box = NextBox();
+        ExpectBox(box, kDatabaseUnavailable, "错误");
+        EXPECT_EQ(autom::FindTopWindow(kForm5Class, {}, app_.Pid()), nullptr);
+        ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_TRUE(app_.Wait(Ms(5000)));
+        EXPECT_EQ(dbtest::FileExists(folder_.path() + "\\data"), c.content != nullptr);
+        EXPECT_EQ(dbtest::FileExists(dbPath_), c.content != nullptr);
+        EXPECT_FALSE(dbtest::FileExists(dbPath_ + "-wal"));
+        EXPECT_FALSE(dbtest::FileExists(dbPath_ + "-journal"));
+    }
+}
+
+TEST_F(EditorTest, ARefusedWriteIsReportedAndKeepsWhatWasTyped) {
+    AddRows({{"1", "one"}});
+    for (const char* event : {"INSERT", "UPDATE"})
+        Exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event +
+             " ON adddata WHEN NEW.name = 'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
+    ASSERT_TRUE(Start());
+
+    ASSERT_TRUE(Click(kCommand6));
+    SetText(kTxtBase + 1, "refuse");
+    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    ExpectBox(box, kStoreFailed, "错误");
+    Answer(box, IDOK);
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Box(1), "refuse");
+    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), "1");
+    EXPECT_EQ(StoredName("2"), "<none>");
+
+    ASSERT_TRUE(Click(kXpButton6));
+    ASSERT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kTxtnub), "1");
+    SetText(kTxtBase + 1, "refuse");
+    box = ClickForBox(kCommand1);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    box = NextBox();
+    ExpectBox(box, kStoreFailed, "错误");
+    Answer(box, IDOK);
+    EXPECT_EQ(StoredName("1"), "one");
+    EXPECT_EQ(Box(1), "refuse");
+}
+
+// ---- No data lost ----
+
+// The file is sound and holds the rows numbered 1 to n.
+void ExpectIntactWithRows(const std::string& path, int n) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+    sqlite3_finalize(s);
+    for (int i = 1; i <= n; ++i) {
+        std::string sql = "SELECT 1 FROM adddata WHERE number = '" + std::to_string(i) + "' AND name = 'row " +
+                          std::to_string(i) + "'";
+        ASSERT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << "row " << i << " lost";
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(raw);
+}
+
+TEST_F(EditorTest, ACompletedSaveSurvivesTheProcessBeingKilled) {
+    AddRows({{"1", "row 1"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kCommand6));
+    SetText(kTxtBase + 1, "row 2");
+    ASSERT_TRUE(Click(kCommand1));
+    ASSERT_EQ(Text(kTxtnub), "2");
+    app_.Kill();  // waits for the end
+    ExpectIntactWithRows(dbPath_, 2);
+}
+
+TEST_F(EditorTest, KilledWhileSavingInALoopLeavesASoundFileWithEveryCompletedRow) {
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "0");
+    AddRows({{"0", "row 0"}});
+    ASSERT_TRUE(Start());
+    std::atomic<int> completed{0};
+    std::thread killer([&] {
+        // Let a few saves complete, then end the process wherever it is.
+        autom::WaitUntil([&] { return completed.load() >= 15; }, Ms(60000), Ms(1));
+        app_.Kill();
+    });
+    for (int i = 1; i < 10000; ++i) {
+        if (!Click(kCommand6)) break;
+        SetText(kTxtBase + 1, "row " + std::to_string(i));
+        // Back in browse mode: the row is stored.
+        if (!Click(kCommand1) || Text(kCommand1) != "修改") break;
+        completed = i;
+    }
+    killer.join();
+    EXPECT_GE(completed.load(), 15);
+    ExpectIntactWithRows(dbPath_, completed.load());
+}
+
+}  // namespace
