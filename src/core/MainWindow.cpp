@@ -20,7 +20,6 @@
 namespace core {
 
 HWND MainHwnd = nullptr;
-WNDPROC PrevWndProc = nullptr;
 
 namespace {
 
@@ -62,10 +61,10 @@ void Form_Load(FormMain& f) {
         ShowWindow(f.hwnd, SW_SHOW);
     }
     MainHwnd = f.hwnd;
+    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }};
     if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
     if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
-    PrevWndProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(f.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hotkeys::HkWndProc)));
+    hotkeys::InstallHkWndProc(f.hwnd);
     hotkeys::HkDisabled = false;
     InitMouse(f.hwnd);
     StartChecks(f);
@@ -95,10 +94,7 @@ void Form_Unload(FormMain& f) {
     SaveOdoDistance();
     hotkeys::UnRegHk();
     hotkeys::UnRegPowIe();
-    if (PrevWndProc) {
-        SetWindowLongPtrW(f.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PrevWndProc));
-        PrevWndProc = nullptr;
-    }
+    hotkeys::RemoveHkWndProc(f.hwnd);
     TrayDel(f.hwnd);
     // Every other window of the tool goes too; each cleans up after itself in its WM_DESTROY.
     EnumThreadWindows(GetCurrentThreadId(), DestroyOther, reinterpret_cast<LPARAM>(f.hwnd));
@@ -129,6 +125,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (f->skin.Handle(hwnd, msg, wp, lp, &skinResult)) return skinResult;
     switch (msg) {
     case WM_SIZE:  // the size rule ran before the skin's layout
+        return 0;
+    case kTrayCallback:
+        TrayIcon_MouseMove(lp);
         return 0;
     case WM_LBUTTONUP:  // a click on an empty area hides the window
         ShowWindow(hwnd, SW_HIDE);
@@ -162,6 +161,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         platform::DetachWindowState(hwnd);
         delete f;
         MainHwnd = nullptr;
+        hotkeys::Host = {};
         PostQuitMessage(0);
         return 0;
     }
@@ -206,6 +206,11 @@ void FormMain_ShowInFront() {
     if (IsIconic(MainHwnd)) ShowWindow(MainHwnd, SW_RESTORE);
     ShowWindow(MainHwnd, SW_SHOW);
     SetForegroundWindow(MainHwnd);
+}
+
+void TrayIcon_MouseMove(LPARAM mouse) {
+    if (mouse == WM_LBUTTONDBLCLK) FormMain_ShowInFront();
+    // WM_RBUTTONDOWN opens the quick-action panel, which the tool does not have yet.
 }
 
 void FormMain_ImcloseClick() {

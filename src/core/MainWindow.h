@@ -4,9 +4,8 @@
 
 namespace core {
 
-// The main window's handle and the window procedure that HkWndProc replaced.
+// The main window's handle.
 extern HWND MainHwnd;
-extern WNDPROC PrevWndProc;
 
 inline constexpr int kMainWidthTwips = 6720;
 inline constexpr int kMainHeightTwips = 5805;
@@ -17,6 +16,8 @@ inline constexpr const char* kMainClass = "ZentriFormMain";
 HWND FormMain_Load();
 // Shows the main window and brings it to the front.
 void FormMain_ShowInFront();
+// The notification-area icon's callback: a double-click shows the main window.
+void TrayIcon_MouseMove(LPARAM mouse);
 // The close image's action: asks, and on Yes unloads.
 void FormMain_ImcloseClick();
 // The program's own unload (no question).

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/MainWindow.h"
-#include "core/TrayIcon.h"
 #include "hotkeys/HotkeyState.h"
 #include "hotkeys/HotkeyTable.h"
 #include "platform/NumberText.h"
@@ -26,11 +24,11 @@ void RunProgramSlot(int i) {
     if (!mode) return;  // a window mode that is no number: the press does nothing
     ShowChoice show = ShowChoiceFor(*mode);
     if (ReadTable(kAskKey, "0") == "1") {
-        SetForegroundWindow(core::MainHwnd);
+        SetForegroundWindow(Host.owner);
         std::string question = std::string(kAskStartText) + show.word + "\r\n" + target + "?";
         if (platform::MsgBox(question, MB_YESNO, kAskStartTitle) == platform::kAnswerNo) return;
     }
-    platform::World().ShellOpen(core::MainHwnd, "open", target, "", "", show.showCommand);
+    platform::World().ShellOpen(Host.owner, "open", target, "", "", show.showCommand);
 }
 
 void RunPowerSlot(int j) {
@@ -41,7 +39,7 @@ void RunPowerSlot(int j) {
         AskRestart();
     } else {
         std::string address = ReadTable(kWebAddressKey, skin::kHomePage);
-        platform::World().ShellOpen(core::MainHwnd, "open", address, "", "", SW_SHOWMAXIMIZED);
+        platform::World().ShellOpen(Host.owner, "open", address, "", "", SW_SHOWMAXIMIZED);
     }
 }
 
@@ -49,11 +47,6 @@ void OnHotkey(WPARAM id) {
     SlotRef slot = SlotOfHotkeyId(static_cast<uint64_t>(id));
     if (slot.kind == SlotRef::Program) RunProgramSlot(slot.index);
     if (slot.kind == SlotRef::Power) RunPowerSlot(slot.index);
-}
-
-void OnTrayCallback(LPARAM mouse) {
-    if (mouse == WM_LBUTTONDBLCLK) core::FormMain_ShowInFront();
-    // WM_RBUTTONDOWN opens the quick-action panel, which the tool does not have yet.
 }
 
 void Confirm(const char* text, const char* title, void (*run)()) {
@@ -82,14 +75,24 @@ void AskShutdown() { Confirm(kShutdownText, kShutdownTitle, RunShutdown); }
 void AskRestart() { Confirm(kRestartText, kRestartTitle, RunRestart); }
 
 LRESULT CALLBACK HkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    // A failure while handling a press or a click ends that handling only; the message still goes on.
+    // A failure while handling a press ends that handling only; the message still goes on.
     try {
         if (msg == WM_HOTKEY) OnHotkey(wp);
-        if (msg == core::kTrayCallback) OnTrayCallback(lp);
     } catch (...) {
     }
-    if (!core::PrevWndProc) return DefWindowProcW(hwnd, msg, wp, lp);
-    return CallWindowProcW(core::PrevWndProc, hwnd, msg, wp, lp);
+    if (!PrevWndProc) return DefWindowProcW(hwnd, msg, wp, lp);
+    return CallWindowProcW(PrevWndProc, hwnd, msg, wp, lp);
+}
+
+void InstallHkWndProc(HWND owner) {
+    PrevWndProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HkWndProc)));
+}
+
+void RemoveHkWndProc(HWND owner) {
+    if (!PrevWndProc) return;
+    SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PrevWndProc));
+    PrevWndProc = nullptr;
 }
 
 }  // namespace hotkeys

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "core/MainWindow.h"
-#include "core/TrayIcon.h"
 #include "hotkeys/HotkeyState.h"
 #include "hotkeys/HotkeyTable.h"
 #include "platform/NumberText.h"
@@ -20,7 +18,9 @@ public:
         return RegisterHotKey(owner, id, modifiers, key) != FALSE;
     }
     bool Unregister(HWND owner, int id) override { return UnregisterHotKey(owner, id) != FALSE; }
-    void SetTrayPicture(HWND owner, int enabled) override { core::TraySet(owner, enabled); }
+    void SetTrayPicture(HWND owner, int enabled) override {
+        if (Host.setTrayPicture) Host.setTrayPicture(owner, enabled);
+    }
 };
 
 HkSystem* g_system = nullptr;
@@ -70,7 +70,7 @@ bool RegisterSlot(const std::string& modifierKey, int defaultModifier, int (*map
     if (flags == kRefused) return false;
     auto key = ReadTableNumber(keyCodeKey, defaultKeyCode);
     if (!key) return false;
-    System().Register(core::MainHwnd, id, static_cast<UINT>(flags), static_cast<UINT>(*key));
+    System().Register(Host.owner, id, static_cast<UINT>(flags), static_cast<UINT>(*key));
     return true;
 }
 
@@ -89,7 +89,7 @@ int RegHk() {
 }
 
 int UnRegHk() {
-    for (int i = 0; i < kProgramSlots; ++i) System().Unregister(core::MainHwnd, HkId(i));
+    for (int i = 0; i < kProgramSlots; ++i) System().Unregister(Host.owner, HkId(i));
     return 1;
 }
 
@@ -108,7 +108,7 @@ int RegPowIe() {
 }
 
 int UnRegPowIe() {
-    for (int j = 0; j < kPowerSlots; ++j) System().Unregister(core::MainHwnd, PowId(j));
+    for (int j = 0; j < kPowerSlots; ++j) System().Unregister(Host.owner, PowId(j));
     return 1;
 }
 

@@ -20,7 +20,7 @@ HkSystem* SetSystem(HkSystem* replacement);
 inline constexpr const char* kRefusedModifier = "未被许可的开头键！";
 inline constexpr const char* kRefusedPowModifier = "注册关机/重启快捷键时发生错误！";
 
-// Each works on core::MainHwnd and gives 1 for success, 0 for failure.
+// Each works on Host.owner and gives 1 for success, 0 for failure.
 // Registers every program slot that is on, in slot order; stops at the first refused modifier index
 // or unreadable number (what was registered before stays). A combination the system refuses is skipped.
 int RegHk();

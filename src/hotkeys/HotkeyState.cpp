@@ -11,6 +11,8 @@ namespace hotkeys {
 std::array<bool, kProgramSlots> HkEnabled{};
 std::array<bool, kPowerSlots> PowIeEnabled{};
 bool HkDisabled = false;
+HotkeyHost Host;
+WNDPROC PrevWndProc = nullptr;
 
 namespace {
 // On when the text reads as a number other than zero; a text that is no number reads as off.

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "core/MainWindow.h"
 #include "hotkeys/HotkeyRegistration.h"
 #include "hotkeys/HotkeyState.h"
 #include "platform/Utf.h"
@@ -21,7 +20,7 @@ constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
 // Tool tips copy out up to this many characters.
 constexpr int kTipBuffer = 1024;
 
-HWND Control(int id) { return core::MainHwnd ? GetDlgItem(core::MainHwnd, id) : nullptr; }
+HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr; }
 
 HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips,
                  int id) {
@@ -103,12 +102,12 @@ void Label7_Click() {
     if (HkDisabled) {
         if (UnRegHk() && UnRegPowIe()) {
             if (label) SetWindowTextW(label, platform::Widen(kSwitchOn).c_str());
-            System().SetTrayPicture(core::MainHwnd, 0);
+            System().SetTrayPicture(Host.owner, 0);
         }
     } else {
         if (RegHk() && RegPowIe()) {
             if (label) SetWindowTextW(label, platform::Widen(kSwitchOff).c_str());
-            System().SetTrayPicture(core::MainHwnd, 1);
+            System().SetTrayPicture(Host.owner, 1);
         }
     }
 }

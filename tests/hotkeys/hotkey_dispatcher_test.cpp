@@ -1,4 +1,4 @@
-// The replacement window procedure: what a press or a tray click does, and that every message goes on.
+// The replacement window procedure: what a press does, and that every message goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ class HkWndProcTest : public hktest::UnitTest {
 protected:
     void SetUp() override {
         hktest::UnitTest::SetUp();
-        core::PrevWndProc = reinterpret_cast<WNDPROC>(
+        hotkeys::PrevWndProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hotkeys::HkWndProc)));
     }
     LRESULT Press(WPARAM id) { return SendMessageW(window_, WM_HOTKEY, id, 0); }
@@ -207,14 +207,6 @@ TEST_F(HkWndProcTest, EveryMessageGoesOnToThePreviousProcedure) {
     EXPECT_TRUE(Saw(kTray));
     EXPECT_TRUE(world_.boxes.empty());
     EXPECT_TRUE(world_.opens.empty());
-}
-
-TEST_F(HkWndProcTest, TrayDoubleClickShowsTheMainWindow) {
-    for (LPARAM mouse : {LPARAM(WM_LBUTTONDOWN), LPARAM(WM_LBUTTONUP), LPARAM(WM_RBUTTONUP), LPARAM(WM_RBUTTONDOWN)})
-        SendMessageW(window_, kTray, 11, mouse);
-    EXPECT_FALSE(IsWindowVisible(window_));
-    SendMessageW(window_, kTray, 11, WM_LBUTTONDBLCLK);
-    EXPECT_TRUE(IsWindowVisible(window_));
 }
 
 }  // namespace

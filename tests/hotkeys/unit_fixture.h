@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/MainWindow.h"
 #include "hotkeys/HotkeyState.h"
 #include "hotkeys/HotkeyTable.h"
 #include "platform/Settings.h"
@@ -46,17 +45,17 @@ protected:
                                   GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&seen_));
-        core::MainHwnd = window_;
+        hotkeys::Host.owner = window_;
         oldWorld_ = platform::SetWorld(&world_);
         oldSystem_ = hotkeys::SetSystem(&system_);
     }
     void TearDown() override {
-        if (core::PrevWndProc) {
-            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(core::PrevWndProc));
-            core::PrevWndProc = nullptr;
+        if (hotkeys::PrevWndProc) {
+            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hotkeys::PrevWndProc));
+            hotkeys::PrevWndProc = nullptr;
         }
         DestroyWindow(window_);
-        core::MainHwnd = nullptr;
+        hotkeys::Host = {};
         platform::SetWorld(oldWorld_);
         hotkeys::SetSystem(oldSystem_);
         Clean();
