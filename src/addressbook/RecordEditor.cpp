@@ -92,8 +92,8 @@ constexpr std::array<FieldPlace, kFieldCount> kPlaces = {{
     Right(0, "生日：", kPage0Rows, 4, 1, 50, false),
     Right(0, "昵称：", kPage0Rows, 5, 1, 50, false),
     Right(0, "爱好：", kPage0Rows, 6, 1, 0, false),
-    Right(0, "个人网址：", kPage0Rows, 7, 1, 0, false, kCommand5),
-    Right(0, "电子邮件：", kPage0Rows, 8, 1, 0, false, kXpButton9),
+    Right(0, "个人网址：", kPage0Rows, 7, 1, 0, false, kIdPersonalWeb),
+    Right(0, "电子邮件：", kPage0Rows, 8, 1, 0, false, kIdPersonalMail),
     {0, "备注：", {kLeftLabel, RowTop(kPage0Rows, 9), kLabelWidth, kRowHeight},
      {kLeftBox, RowTop(kPage0Rows, 9), kRightBox + kRightBoxWidth - kLeftBox, 660}, 0, true, 0},
     Right(0, "性别：", kPage0Rows, 0, 1, 0, false),
@@ -113,8 +113,8 @@ constexpr std::array<FieldPlace, kFieldCount> kPlaces = {{
     Right(1, "传真：", kPageRows, 2, 1, 50, false),
     Right(1, "BP：", kPageRows, 3, 1, 50, false),
     Right(1, "IP电话：", kPageRows, 4, 1, 50, false),
-    Right(1, "互连网址：", kPageRows, 5, 1, 0, false, kXpButton8),
-    Right(1, "电子邮件：", kPageRows, 6, 1, 0, false, kCommand4),
+    Right(1, "互连网址：", kPageRows, 5, 1, 0, false, kIdBusinessWeb),
+    Right(1, "电子邮件：", kPageRows, 6, 1, 0, false, kIdBusinessMail),
     Right(1, "备注：", kPageRows, 7, 5, 0, true),
     Left(2, "配偶姓名：", kPageRows, 0, 1, 20, false),
     Left(2, "工作单位：", kPageRows, 1, 1, 0, false),
@@ -146,17 +146,18 @@ struct Form5 {
     Mode mode = Mode::Browse;
     int page = 0;
 
-    HWND txtnub = nullptr;
+    HWND numberBox = nullptr;               // txtnub
     std::array<HWND, kBoxCount + 1> txt{};  // txt[1] to txt[39]
     std::array<HWND, 4> lists{};            // ComXB, ComSX, ComXZ, ComLB
     std::array<HWND, kPages> frames{};
     std::array<std::vector<HWND>, kPages> pageControls;  // what shows and hides with each page
-    HWND check1 = nullptr;
-    HWND check3 = nullptr;
-    HWND label15 = nullptr;
-    skin::XpButton command1, command2, command4, command5, command6;
-    std::array<skin::XpButton, 10> xp;  // XpButton1 to XpButton9 at [1] to [9]; [0] unused
-    std::array<skin::XpButton, kPages> optBtn;
+    HWND setNumber = nullptr;       // Check1
+    HWND viewMode = nullptr;        // Check3
+    HWND quickViewLabel = nullptr;  // Label15
+    skin::XpButton find, add, saveOrModify, deleteOrCancel, clearFields;
+    std::array<skin::XpButton, 4> browse;  // first, previous, next, last
+    skin::XpButton quickView, personalWeb, personalMail, businessWeb, businessMail;
+    std::array<skin::XpButton, kPages> pageButtons;
     platform::UniqueHfont font, boldFont;
     HICON webIcon = nullptr, mailIcon = nullptr, viewIcon = nullptr;
 };
@@ -180,7 +181,7 @@ int Ask(Form5& f, const char* text, unsigned style, const char* title) {
 }
 
 HWND ControlOf(Form5& f, std::size_t field) {
-    if (field == 0) return f.txtnub;
+    if (field == 0) return f.numberBox;
     if (IsListField(field)) return f.lists[field - kFirstListField];
     return f.txt[field <= 15 ? field : field - 4];
 }
@@ -214,40 +215,42 @@ void FillLists(Form5& f) {
 }
 
 void EnterAddMode(Form5& f) {
-    f.command2.Enable(false);
-    f.command6.Enable(false);
-    for (int i = 1; i <= 4; ++i) f.xp[static_cast<std::size_t>(i)].Enable(false);
-    EnableWindow(f.check1, TRUE);
-    EnableWindow(f.check3, FALSE);
-    f.xp[6].SetCaption(kCancel);
+    f.find.Enable(false);
+    f.add.Enable(false);
+    for (skin::XpButton& b : f.browse) b.Enable(false);
+    EnableWindow(f.setNumber, TRUE);
+    EnableWindow(f.viewMode, FALSE);
+    f.deleteOrCancel.SetCaption(kCancel);
 }
 
 void LeaveAddMode(Form5& f) {
-    f.command2.Enable(true);
-    f.command6.Enable(true);
-    for (int i = 1; i <= 4; ++i) f.xp[static_cast<std::size_t>(i)].Enable(true);
-    EnableWindow(f.check1, FALSE);
-    EnableWindow(f.check3, TRUE);
-    f.xp[6].SetCaption(kDelete);
+    f.find.Enable(true);
+    f.add.Enable(true);
+    for (skin::XpButton& b : f.browse) b.Enable(true);
+    EnableWindow(f.setNumber, FALSE);
+    EnableWindow(f.viewMode, TRUE);
+    f.deleteOrCancel.SetCaption(kDelete);
 }
 
 void SetRecordButtons(Form5& f, bool enabled) {
-    f.command1.Enable(enabled);
-    f.command6.Enable(enabled);
-    for (int i = 1; i <= 6; ++i) f.xp[static_cast<std::size_t>(i)].Enable(enabled);
+    f.saveOrModify.Enable(enabled);
+    f.add.Enable(enabled);
+    for (skin::XpButton& b : f.browse) b.Enable(enabled);
+    f.clearFields.Enable(enabled);
+    f.deleteOrCancel.Enable(enabled);
 }
 
 void LockRecordButtons(Form5& f) { SetRecordButtons(f, false); }
 void UnlockRecordButtons(Form5& f) { SetRecordButtons(f, true); }
 
 void Check1_Click(Form5& f) {
-    bool on = Checked(f.check1);
-    SetBorder(f.txtnub, on);
-    EnableWindow(f.txtnub, on ? TRUE : FALSE);
+    bool on = Checked(f.setNumber);
+    SetBorder(f.numberBox, on);
+    EnableWindow(f.numberBox, on ? TRUE : FALSE);
 }
 
 void SetCheck1(Form5& f, bool on) {
-    Button_SetCheck(f.check1, on ? BST_CHECKED : BST_UNCHECKED);
+    Button_SetCheck(f.setNumber, on ? BST_CHECKED : BST_UNCHECKED);
     Check1_Click(f);
 }
 
@@ -257,8 +260,8 @@ void optBTN_Click(Form5& f, int index) {
     for (HWND c : f.pageControls[static_cast<std::size_t>(index)]) ShowWindow(c, SW_SHOW);
     // The quick-view label and button belong to the first page, and show only in view mode.
     bool quickView = index == 0 && f.mode == Mode::View;
-    ShowWindow(f.label15, quickView ? SW_SHOW : SW_HIDE);
-    f.xp[7].Show(quickView);
+    ShowWindow(f.quickViewLabel, quickView ? SW_SHOW : SW_HIDE);
+    f.quickView.Show(quickView);
     for (int p = 0; p < kPages; ++p) {
         if (p == index) continue;
         ShowWindow(f.frames[static_cast<std::size_t>(p)], SW_HIDE);
@@ -276,10 +279,10 @@ void FocusOnFirstPage(Form5& f, HWND box) {
 
 void ProposeNumber(Form5& f) {
     std::string last = platform::ReadSetting(platform::kSettingsApp, "Config", "addnum", "");
-    if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.txtnub, platform::FormatNumber(*n + 1));
+    if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.numberBox, platform::FormatNumber(*n + 1));
 }
 
-void SaveLastNumber(Form5& f) { platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", GetText(f.txtnub)); }
+void SaveLastNumber(Form5& f) { platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", GetText(f.numberBox)); }
 
 // Writes the controls into the target row and stores it; false (cursor not moved) when refused.
 bool StoreRecord(Form5& f) {
@@ -305,7 +308,7 @@ bool PromptIfEmpty(Form5& f) {
 
 // The end of a successful 保存 and of 取消.
 void BackToBrowseMode(Form5& f) {
-    f.command1.SetCaption(kModify);
+    f.saveOrModify.SetCaption(kModify);
     LeaveAddMode(f);
     SetCheck1(f, false);
     f.mode = Mode::Browse;
@@ -314,7 +317,7 @@ void BackToBrowseMode(Form5& f) {
 void Command6_Click(Form5& f) {
     ClearFields(f);
     ProposeNumber(f);
-    f.command1.SetCaption(kSave);
+    f.saveOrModify.SetCaption(kSave);
     EnterAddMode(f);
     f.mode = Mode::Add;
 }
@@ -344,17 +347,17 @@ void Browse(Form5& f, int button) {
 void XpButton2_Click(Form5& f) { Browse(f, 2); }
 
 void Save(Form5& f) {
-    f.table.Seek(TrimBlanks(GetText(f.txtnub)));
+    f.table.Seek(TrimBlanks(GetText(f.numberBox)));
     if (!f.table.NoMatch()) {
         Ask(f, kNumberExists, MB_ICONEXCLAMATION, kAttention);
         SetCheck1(f, true);
-        FocusOnFirstPage(f, f.txtnub);
+        FocusOnFirstPage(f, f.numberBox);
         return;
     }
-    if (GetText(f.txtnub).empty()) {
+    if (GetText(f.numberBox).empty()) {
         Ask(f, kNumberEmpty, MB_ICONEXCLAMATION, kAttention);
         SetCheck1(f, true);
-        FocusOnFirstPage(f, f.txtnub);
+        FocusOnFirstPage(f, f.numberBox);
         return;
     }
     if (GetText(f.txt[1]).empty()) {
@@ -375,7 +378,7 @@ void Save(Form5& f) {
 
 void Modify(Form5& f) {
     if (PromptIfEmpty(f)) return;
-    if (GetText(f.txtnub).empty()) {
+    if (GetText(f.numberBox).empty()) {
         Ask(f, kModifyWithoutNumber, MB_ICONEXCLAMATION, kAttention);
         XpButton2_Click(f);
         return;
@@ -389,7 +392,7 @@ void Modify(Form5& f) {
 }
 
 void Command1_Click(Form5& f) {
-    if (f.command1.Caption() == kSave)
+    if (f.mode == Mode::Add)
         Save(f);
     else
         Modify(f);
@@ -414,38 +417,38 @@ void DeleteRecord(Form5& f) {
 }
 
 void XpButton6_Click(Form5& f) {
-    if (f.xp[6].Caption() == kCancel)
+    if (f.mode == Mode::Add)
         CancelAdd(f);
     else
         DeleteRecord(f);
 }
 
 void Check3_Click(Form5& f) {
-    if (Checked(f.check3)) {
+    if (Checked(f.viewMode)) {
         f.mode = Mode::View;
-        EnableWindow(f.txtnub, TRUE);
-        SetBorder(f.txtnub, true);
-        ShowWindow(f.label15, f.page == 0 ? SW_SHOW : SW_HIDE);
-        f.xp[7].Show(f.page == 0);
+        EnableWindow(f.numberBox, TRUE);
+        SetBorder(f.numberBox, true);
+        ShowWindow(f.quickViewLabel, f.page == 0 ? SW_SHOW : SW_HIDE);
+        f.quickView.Show(f.page == 0);
         LockRecordButtons(f);
         ClearFields(f);
-        SetText(f.txtnub, "");
+        SetText(f.numberBox, "");
     } else {
         f.mode = Mode::Browse;
-        EnableWindow(f.txtnub, FALSE);
-        SetBorder(f.txtnub, false);
-        ShowWindow(f.label15, SW_HIDE);
-        f.xp[7].Show(false);
+        EnableWindow(f.numberBox, FALSE);
+        SetBorder(f.numberBox, false);
+        ShowWindow(f.quickViewLabel, SW_HIDE);
+        f.quickView.Show(false);
         UnlockRecordButtons(f);
     }
 }
 
 // Quick view of the typed number.
 void XpButton7_Click(Form5& f) {
-    std::string typed = GetText(f.txtnub);
+    std::string typed = GetText(f.numberBox);
     if (typed.empty()) {
         Ask(f, kEnterLookupNumber, MB_ICONEXCLAMATION, kAttention);
-        FocusOnFirstPage(f, f.txtnub);
+        FocusOnFirstPage(f, f.numberBox);
         return;
     }
     f.table.Seek(typed);
@@ -453,7 +456,7 @@ void XpButton7_Click(Form5& f) {
         Ask(f, kLookupNotFound, MB_ICONEXCLAMATION, kLookupFailedTitle);
         return;
     }
-    SetText(f.txtnub, f.table.Field(kFields[0]));
+    SetText(f.numberBox, f.table.Field(kFields[0]));
     ClearFields(f);
     for (std::size_t i = 1; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
 }
@@ -485,10 +488,10 @@ void Imclose_Click(Form5& f) {
 }
 
 void OnCommand(Form5& f, int id, int code) {
-    if (id >= kTxtnub && id <= kTxtBase + kBoxCount) return;  // edit notifications
-    if (id == kCheck1 || id == kCheck3) {
+    if (id >= kIdNumberBox && id <= FieldBoxId(kBoxCount)) return;  // edit notifications
+    if (id == kIdSetNumber || id == kIdViewMode) {
         if (code != BN_CLICKED) return;
-        if (id == kCheck1)
+        if (id == kIdSetNumber)
             Check1_Click(f);
         else
             Check3_Click(f);
@@ -496,39 +499,39 @@ void OnCommand(Form5& f, int id, int code) {
     }
     if (code != BN_CLICKED) return;
     switch (id) {
-    case kCommand2:
+    case kIdFind:
         Form7_ShowModal(f.hwnd);
         break;
-    case kCommand6:
+    case kIdAdd:
         Command6_Click(f);
         break;
-    case kCommand1:
+    case kIdSaveOrModify:
         Command1_Click(f);
         break;
-    case kXpButton6:
+    case kIdDeleteOrCancel:
         XpButton6_Click(f);
         break;
-    case kXpButton5:
+    case kIdClearFields:
         ClearFields(f);
         break;
-    case kXpButton7:
+    case kIdQuickView:
         XpButton7_Click(f);
         break;
-    case kCommand5:
+    case kIdPersonalWeb:
         OpenFromBox(f, f.txt[13], false);
         break;
-    case kXpButton8:
+    case kIdBusinessWeb:
         OpenFromBox(f, f.txt[29], false);
         break;
-    case kXpButton9:
+    case kIdPersonalMail:
         OpenFromBox(f, f.txt[14], true);
         break;
-    case kCommand4:
+    case kIdBusinessMail:
         OpenFromBox(f, f.txt[30], true);
         break;
     default:
-        if (id >= kXpButton1 && id < kXpButton1 + 4) Browse(f, id - kXpButton1 + 1);
-        if (id >= kOptBtn0 && id < kOptBtn0 + kPages) optBTN_Click(f, id - kOptBtn0);
+        if (id >= kIdFirst && id < kIdFirst + 4) Browse(f, id - kIdFirst + 1);
+        if (id >= kIdPageButton && id < kIdPageButton + kPages) optBTN_Click(f, id - kIdPageButton);
         break;
     }
 }
@@ -593,72 +596,72 @@ void CreateControls(Form5& f) {
     for (int p = 0; p < kPages; ++p)
         f.frames[static_cast<std::size_t>(p)] =
             skin::CreateControl(f.hwnd, "BUTTON", kFrameCaptions[static_cast<std::size_t>(p)],
-                                BS_GROUPBOX | WS_CLIPSIBLINGS, kFraBtn0 + p, kPageArea, f.font.get(),
+                                BS_GROUPBOX | WS_CLIPSIBLINGS, kIdPageFrame + p, kPageArea, f.font.get(),
                                 WS_EX_TRANSPARENT);  // the window paints the frame's inside
     for (std::size_t i = 0; i < kFieldCount; ++i)
         f.pageControls[static_cast<std::size_t>(kPlaces[i].page)].push_back(
             Label(f, kPlaces[i].label, kPlaces[i].labelRect));
-    f.label15 = Label(f, "快速查看：", {2760, 1860, 1000, kRowHeight}, kLabel15);
+    f.quickViewLabel = Label(f, "快速查看：", {2760, 1860, 1000, kRowHeight}, kIdQuickViewLabel);
 
     // Tab order: the number box, the first page's boxes (QQ before telephone, as on the screen),
     // its four lists, then the boxes of the other two pages.
-    f.txtnub = Box(f, 0, kTxtnub);
+    f.numberBox = Box(f, 0, kIdNumberBox);
     constexpr std::array<int, 15> kFirstPageOrder = {1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14, 15};
-    for (int i : kFirstPageOrder) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), kTxtBase + i);
+    for (int i : kFirstPageOrder) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
     for (std::size_t l = 0; l < f.lists.size(); ++l) {
         const FieldPlace& p = kPlaces[kFirstListField + l];
         TwipsRect r = p.box;
         r.height = 3000;  // the dropped list
         f.lists[l] = skin::CreateControl(f.hwnd, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                                         kComXB + static_cast<int>(l), r, f.font.get());
+                                         kIdSexList + static_cast<int>(l), r, f.font.get());
         f.pageControls[0].push_back(f.lists[l]);
     }
-    for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), kTxtBase + i);
-    SetWindowSubclass(f.txtnub, NumberBoxProc, 0, 0);
+    for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
+    SetWindowSubclass(f.numberBox, NumberBoxProc, 0, 0);
 
-    f.check3 = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kCheck3,
+    f.viewMode = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kIdViewMode,
                                    {5520, 1860, 1320, kRowHeight}, f.font.get());
-    f.pageControls[0].push_back(f.check3);
-    f.xp[7] = IconButton(f, kXpButton7, f.viewIcon, {3780, 1860, kIconSize, kIconSize});
+    f.pageControls[0].push_back(f.viewMode);
+    f.quickView = IconButton(f, kIdQuickView, f.viewIcon, {3780, 1860, kIconSize, kIconSize});
     for (std::size_t field : {std::size_t{13}, std::size_t{14}, std::size_t{33}, std::size_t{34}}) {
         const FieldPlace& p = kPlaces[field];
         TwipsRect r{p.box.left + p.box.width + 60, p.box.top, kIconSize, kIconSize};
-        HICON pic = (p.iconButton == kCommand5 || p.iconButton == kXpButton8) ? f.webIcon : f.mailIcon;
+        HICON pic = (p.iconButton == kIdPersonalWeb || p.iconButton == kIdBusinessWeb) ? f.webIcon : f.mailIcon;
         skin::XpButton b = IconButton(f, p.iconButton, pic, r);
         f.pageControls[static_cast<std::size_t>(p.page)].push_back(b.Hwnd());
-        if (p.iconButton == kCommand5) f.command5 = b;
-        if (p.iconButton == kXpButton9) f.xp[9] = b;
-        if (p.iconButton == kXpButton8) f.xp[8] = b;
-        if (p.iconButton == kCommand4) f.command4 = b;
+        if (p.iconButton == kIdPersonalWeb) f.personalWeb = b;
+        if (p.iconButton == kIdPersonalMail) f.personalMail = b;
+        if (p.iconButton == kIdBusinessWeb) f.businessWeb = b;
+        if (p.iconButton == kIdBusinessMail) f.businessMail = b;
     }
 
     // Command row, page row, navigation row.
     constexpr int kCommandTop = 600;
-    f.command2 = Button(f, kCommand2, "查找", {240, kCommandTop, 1215, 375});
-    f.command6 = Button(f, kCommand6, "添加", {1590, kCommandTop, 1215, 375});
-    f.command1 = Button(f, kCommand1, kModify, {2940, kCommandTop, 1215, 375});
-    f.xp[6] = Button(f, kXpButton6, kDelete, {4290, kCommandTop, 1215, 375});
-    f.xp[5] = Button(f, kXpButton5, "重填", {5640, kCommandTop, 1215, 375});
+    f.find = Button(f, kIdFind, "查找", {240, kCommandTop, 1215, 375});
+    f.add = Button(f, kIdAdd, "添加", {1590, kCommandTop, 1215, 375});
+    f.saveOrModify = Button(f, kIdSaveOrModify, kModify, {2940, kCommandTop, 1215, 375});
+    f.deleteOrCancel = Button(f, kIdDeleteOrCancel, kDelete, {4290, kCommandTop, 1215, 375});
+    f.clearFields = Button(f, kIdClearFields, "重填", {5640, kCommandTop, 1215, 375});
     constexpr std::array<const char*, kPages> kPageCaptions = {"个人", "业务", "家庭"};
     for (int p = 0; p < kPages; ++p)
-        f.optBtn[static_cast<std::size_t>(p)] =
-            Button(f, kOptBtn0 + p, kPageCaptions[static_cast<std::size_t>(p)], {240 + p * 975, 1080, 975, 375});
-    f.check1 = skin::CreateControl(f.hwnd, "BUTTON", "设置编号", BS_AUTOCHECKBOX | WS_TABSTOP, kCheck1,
+        f.pageButtons[static_cast<std::size_t>(p)] =
+            Button(f, kIdPageButton + p, kPageCaptions[static_cast<std::size_t>(p)], {240 + p * 975, 1080, 975, 375});
+    f.setNumber = skin::CreateControl(f.hwnd, "BUTTON", "设置编号", BS_AUTOCHECKBOX | WS_TABSTOP, kIdSetNumber,
                                    {3360, 1120, 1320, kRowHeight}, f.font.get());
     constexpr std::array<const char*, 4> kNavCaptions = {"首纪录", "前纪录", "后纪录", "尾纪录"};
     for (int i = 0; i < 4; ++i)
-        f.xp[static_cast<std::size_t>(i + 1)] =
-            Button(f, kXpButton1 + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
+        f.browse[static_cast<std::size_t>(i)] =
+            Button(f, kIdFirst + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
 }
 
 // The state before the first record shows.
 void SetStartState(Form5& f) {
-    SetBorder(f.txtnub, false);
-    EnableWindow(f.txtnub, FALSE);
-    Button_SetCheck(f.check1, BST_UNCHECKED);
-    EnableWindow(f.check1, FALSE);
-    Button_SetCheck(f.check3, BST_UNCHECKED);
-    EnableWindow(f.check3, TRUE);
+    SetBorder(f.numberBox, false);
+    EnableWindow(f.numberBox, FALSE);
+    Button_SetCheck(f.setNumber, BST_UNCHECKED);
+    EnableWindow(f.setNumber, FALSE);
+    Button_SetCheck(f.viewMode, BST_UNCHECKED);
+    EnableWindow(f.viewMode, TRUE);
     optBTN_Click(f, 0);
 }
 
@@ -696,15 +699,15 @@ Form5* Form_Load() {
         return nullptr;
     }
     Form5* raw = f;
-    f->skin.Spec() = skin::SkinSpec{kWidthTwips,         kHeightTwips, kForm5Caption,
+    f->skin.Spec() = skin::SkinSpec{kWidthTwips,         kHeightTwips, kRecordEditorCaption,
                                     {240, 7200, 3975, 495}, 6600,      7110,
                                     true,                skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
     HICON icon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_LINVORA), IMAGE_ICON, 0, 0,
                                                LR_DEFAULTSIZE | LR_SHARED));
-    skin::RegisterSkinClass(kForm5Class, WndProc, icon);
-    HWND hwnd = skin::CreateSkinWindow(kForm5Class, f->skin.Spec(), f);
+    skin::RegisterSkinClass(kRecordEditorClass, WndProc, icon);
+    HWND hwnd = skin::CreateSkinWindow(kRecordEditorClass, f->skin.Spec(), f);
     if (!hwnd) {
         if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
         return nullptr;
@@ -721,7 +724,7 @@ Form5* Form_Load() {
 }  // namespace
 
 int Form5_Run() {
-    platform::SetProgramTitle(kForm5Caption);
+    platform::SetProgramTitle(kRecordEditorCaption);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 

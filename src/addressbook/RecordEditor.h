@@ -5,8 +5,8 @@
 
 namespace addressbook {
 
-inline constexpr const char* kForm5Class = "LinvoraForm5";
-inline constexpr const char* kForm5Caption = " Velmo快捷小工具 - 通讯薄";
+inline constexpr const char* kRecordEditorClass = "LinvoraForm5";
+inline constexpr const char* kRecordEditorCaption = " Velmo快捷小工具 - 通讯薄";
 
 inline constexpr const char* kAttention = "注意";
 inline constexpr const char* kErrorTitle = "错误";
@@ -26,31 +26,35 @@ inline constexpr const char* kFieldIsEmpty = "该栏没有内容！";
 // When the engine refuses a write, the boxes keep what the user typed.
 inline constexpr const char* kStoreFailed = "无法写入通讯录数据库，操作没有完成！";
 
-// Control ids. txt(i), i = 1 to 39, is kTxtBase + i.
-enum Form5Control : int {
-    kTxtnub = 510,
-    kTxtBase = 510,
-    kComXB = 551,  // sex
-    kComSX = 552,  // zodiac animal
-    kComXZ = 553,  // star sign
-    kComLB = 554,  // category
-    kCommand2 = 560,   // 查找
-    kCommand6 = 561,   // 添加
-    kCommand1 = 562,   // 修改 / 保存
-    kXpButton6 = 563,  // 删除 / 取消
-    kXpButton5 = 564,  // 重填
-    kOptBtn0 = 565,    // pages 个人, 业务, 家庭: 565 to 567
-    kCheck1 = 568,     // 设置编号
-    kCheck3 = 569,     // 查看模式
-    kXpButton1 = 571,  // 首纪录; 572 前纪录, 573 后纪录, 574 尾纪录
-    kXpButton7 = 577,  // quick view
-    kXpButton8 = 578,  // business web address
-    kXpButton9 = 579,  // personal mail
-    kCommand5 = 580,   // personal web address
-    kCommand4 = 581,   // business mail
-    kLabel15 = 582,    // 快速查看：
-    kFraBtn0 = 583,    // page frames: 583 to 585
+// Control ids, by role.
+enum EditorControl : int {
+    kIdNumberBox = 510,       // txtnub; the field boxes txt(1) to txt(39) follow it, see FieldBoxId
+    kIdSexList = 551,         // ComXB
+    kIdZodiacList = 552,      // ComSX
+    kIdStarSignList = 553,    // ComXZ
+    kIdCategoryList = 554,    // ComLB
+    kIdFind = 560,            // 查找
+    kIdAdd = 561,             // 添加
+    kIdSaveOrModify = 562,    // 修改 / 保存
+    kIdDeleteOrCancel = 563,  // 删除 / 取消
+    kIdClearFields = 564,     // 重填
+    kIdPageButton = 565,      // pages 个人, 业务, 家庭: 565 to 567
+    kIdSetNumber = 568,       // 设置编号
+    kIdViewMode = 569,        // 查看模式
+    kIdFirst = 571,           // 首纪录
+    kIdPrevious = 572,        // 前纪录
+    kIdNext = 573,            // 后纪录
+    kIdLast = 574,            // 尾纪录
+    kIdQuickView = 577,
+    kIdBusinessWeb = 578,     // business web address
+    kIdPersonalMail = 579,
+    kIdPersonalWeb = 580,
+    kIdBusinessMail = 581,
+    kIdQuickViewLabel = 582,  // 快速查看：
+    kIdPageFrame = 583,       // page frames: 583 to 585
 };
+// The id of field box txt(i), i = 1 to 39.
+constexpr int FieldBoxId(int i) { return kIdNumberBox + i; }
 
 // The whole program: single-instance test, database, window, message loop. Returns the exit code.
 int Form5_Run();

@@ -43,7 +43,7 @@ struct Form7 {
     HWND lv = nullptr;
     HWND txtbian = nullptr;
     HWND txtname = nullptr;
-    skin::XpButton command1, command2, command6;
+    skin::XpButton find, clear, all;  // Command1, Command2, Command6
     platform::UniqueHfont font, boldFont;
 
     ListingRows rows;
@@ -106,7 +106,7 @@ void NumberSearch(Form7& f, const std::string& number) {
     if (!f.table.IsOpen()) return;
     f.table.Seek(number);
     if (f.table.NoMatch()) {
-        Message(f, kForm7NotFound, kForm7NotFoundTitle);
+        Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
     FillRow(f, f.table);
@@ -118,7 +118,7 @@ void NameSearch(Form7& f, const std::string& pattern) {
     f.result = f.query->OpenNameLike(pattern);
     if (!f.result.IsOpen()) return;  // a failing store is passed over
     if (f.result.Eof()) {
-        Message(f, kForm7NotFound, kForm7NotFoundTitle);
+        Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
     FillFromResult(f);
@@ -130,7 +130,7 @@ void Command1_Click(Form7& f) {
     std::string number = Text(f.txtbian);
     std::string name = Text(f.txtname);
     if (number.empty() && name.empty()) {
-        Message(f, kForm7FillIn, kForm7Hint);
+        Message(f, kSearchFillIn, kSearchHint);
         SetFocus(f.txtbian);
         return;
     }
@@ -140,7 +140,7 @@ void Command1_Click(Form7& f) {
     } else if (number.empty()) {
         NameSearch(f, name);
     } else {
-        Message(f, kForm7PickOne, kForm7Hint);
+        Message(f, kSearchPickOne, kSearchHint);
         SetText(f.txtbian, "");
         SetText(f.txtname, "");
         SetFocus(f.txtbian);
@@ -160,7 +160,7 @@ void Command6_Click(Form7& f) {
     f.result = f.query->OpenAllByNumber();
     if (!f.result.IsOpen()) return;
     if (f.result.Eof()) {
-        Message(f, kForm7NotFound, kForm7NotFoundTitle);
+        Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
     FillFromResult(f);
@@ -225,16 +225,16 @@ void CreateControls(Form7& f) {
     // 查找, 全部); the frames and labels go below them so that they never cover a control.
     f.lv = skin::CreateControl(f.hwnd, "SysListView32", "",
                                WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
-                               kForm7Lv, In(kFrame3X, kFrame3Y, {120, 240, 4815, 1455}), font, WS_EX_CLIENTEDGE);
+                               kIdSearchResults, In(kFrame3X, kFrame3Y, {120, 240, 4815, 1455}), font, WS_EX_CLIENTEDGE);
     f.txtbian = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                                    kForm7Txtbian, In(kFrame2X, kFrame2Y, {1680, 240, 1335, 375}), font,
+                                    kIdSearchNumber, In(kFrame2X, kFrame2Y, {1680, 240, 1335, 375}), font,
                                     WS_EX_CLIENTEDGE);
     f.txtname = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                                    kForm7Txtname, In(kFrame2X, kFrame2Y, {1680, 720, 1335, 390}), font,
+                                    kIdSearchName, In(kFrame2X, kFrame2Y, {1680, 720, 1335, 390}), font,
                                     WS_EX_CLIENTEDGE);
-    f.command2 = Button(f, kForm7Command2, "清空", In(kFrame1X, kFrame1Y, {2040, 3480, 1215, 375}));
-    f.command1 = Button(f, kForm7Command1, "查找", In(kFrame1X, kFrame1Y, {480, 3480, 1215, 375}));
-    f.command6 = Button(f, kForm7Command6, "全部", In(kFrame1X, kFrame1Y, {3600, 3480, 1215, 375}));
+    f.clear = Button(f, kIdSearchClear, "清空", In(kFrame1X, kFrame1Y, {2040, 3480, 1215, 375}));
+    f.find = Button(f, kIdSearchFind, "查找", In(kFrame1X, kFrame1Y, {480, 3480, 1215, 375}));
+    f.all = Button(f, kIdSearchAll, "全部", In(kFrame1X, kFrame1Y, {3600, 3480, 1215, 375}));
 
     skin::CreateControl(f.hwnd, "Static", "按编号方式查询：", WS_CLIPSIBLINGS, -1,
                         In(kFrame2X, kFrame2Y, {120, 360, 1455, 255}), font);
@@ -263,7 +263,7 @@ bool Form_Load(Form7& f) {
         platform::MsgBox(kDatabaseUnavailable, MB_OK | MB_ICONERROR, kErrorTitle, f.owner);
         return false;
     }
-    f.db.MapForReading(kForm7ReadMapBytes);
+    f.db.MapForReading(kSearchReadMapBytes);
     f.query.emplace(f.db);
     SetText(f.txtbian, "");
     SetText(f.txtname, "");
@@ -285,15 +285,15 @@ bool Form_Load(Form7& f) {
 }
 
 void OnCommand(Form7& f, int id, int code) {
-    if (code == EN_SETFOCUS && id == kForm7Txtbian)
+    if (code == EN_SETFOCUS && id == kIdSearchNumber)
         txtbian_GotFocus(f);
-    else if (code == EN_SETFOCUS && id == kForm7Txtname)
+    else if (code == EN_SETFOCUS && id == kIdSearchName)
         txtname_GotFocus(f);
-    else if (code == BN_CLICKED && id == kForm7Command1)
+    else if (code == BN_CLICKED && id == kIdSearchFind)
         Command1_Click(f);
-    else if (code == BN_CLICKED && id == kForm7Command2)
+    else if (code == BN_CLICKED && id == kIdSearchClear)
         Command2_Click(f);
-    else if (code == BN_CLICKED && id == kForm7Command6)
+    else if (code == BN_CLICKED && id == kIdSearchAll)
         Command6_Click(f);
     // Enter and Esc (IDOK, IDCANCEL) do nothing here.
 }
@@ -330,17 +330,17 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 HWND Create(HWND owner, const std::string& databasePath, bool modal) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    skin::RegisterSkinClass(kForm7Class, WndProc);
+    skin::RegisterSkinClass(kSearchWindowClass, WndProc);
     auto* f = new Form7(owner, databasePath, modal);
     skin::SkinSpec& look = f->skin.Spec();
     look.widthTwips = 5760;
     look.heightTwips = 5175;
-    look.caption = kForm7Caption;
+    look.caption = kSearchWindowCaption;
     look.label9 = {240, 4560, 3975, 495};
     look.vxLeft = 5160;
     look.vxTop = 4455;
     look.onClose = [f] { Imclose_Click(*f); };
-    HWND hwnd = skin::CreateSkinWindow(kForm7Class, look, f, owner);
+    HWND hwnd = skin::CreateSkinWindow(kSearchWindowClass, look, f, owner);
     if (!hwnd) {
         if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
         return nullptr;

@@ -8,28 +8,28 @@
 
 namespace addressbook {
 
-inline constexpr const char* kForm7Class = "LinvoraForm7";
-inline constexpr const char* kForm7Caption = " Velmo快捷小工具 - 查找";
+inline constexpr const char* kSearchWindowClass = "LinvoraForm7";
+inline constexpr const char* kSearchWindowCaption = " Velmo快捷小工具 - 查找";
 
 // Control ids of the window's own controls.
-enum Form7Control : int {
-    kForm7Lv = 701,
-    kForm7Txtbian = 702,   // number box
-    kForm7Txtname = 703,   // name pattern box
-    kForm7Command1 = 704,  // 查找
-    kForm7Command2 = 705,  // 清空
-    kForm7Command6 = 706,  // 全部
+enum SearchControl : int {
+    kIdSearchResults = 701,  // lv
+    kIdSearchNumber = 702,   // txtbian, the number box
+    kIdSearchName = 703,     // txtname, the name pattern box
+    kIdSearchFind = 704,     // 查找
+    kIdSearchClear = 705,    // 清空
+    kIdSearchAll = 706,      // 全部
 };
 
-inline constexpr const char* kForm7FillIn = "请填写相关查找信息！";
-inline constexpr const char* kForm7PickOne = "请选择一项进行查找";
-inline constexpr const char* kForm7Hint = "提示";
+inline constexpr const char* kSearchFillIn = "请填写相关查找信息！";
+inline constexpr const char* kSearchPickOne = "请选择一项进行查找";
+inline constexpr const char* kSearchHint = "提示";
 // The same words as the editor's quick view.
-inline constexpr const char* kForm7NotFound = kLookupNotFound;
-inline constexpr const char* kForm7NotFoundTitle = kLookupFailedTitle;
+inline constexpr const char* kSearchNotFound = kLookupNotFound;
+inline constexpr const char* kSearchNotFoundTitle = kLookupFailedTitle;
 
 // How much of the contacts file the window's reads take from a memory map.
-inline constexpr long long kForm7ReadMapBytes = 256LL << 20;
+inline constexpr long long kSearchReadMapBytes = 256LL << 20;
 
 // The editor's 查找: loads the window, shows it modal over `owner` and returns once it is closed.
 void Form7_ShowModal(HWND owner);

@@ -62,7 +62,7 @@ protected:
         HWND box = nullptr;
         autom::WaitUntil(
             [&] {
-                win_ = autom::FindTopWindow(kForm5Class, {}, app_.Pid(), true);
+                win_ = autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true);
                 box = autom::FindTopWindow("#32770", {}, app_.Pid(), true);
                 return win_ || box;
             },
@@ -76,7 +76,7 @@ protected:
 
     static void End(autom::Process& p) {
         if (!p.Valid() || !p.Running()) return;
-        for (HWND w : autom::FindTopWindows(kForm5Class, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
+        for (HWND w : autom::FindTopWindows(kRecordEditorClass, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
         if (!p.Wait(Ms(15000))) p.Kill();
     }
 
@@ -92,7 +92,7 @@ protected:
         w.resize(got);
         return autom::Narrow(w);
     }
-    std::string Box(int i) const { return Text(kTxtBase + i); }
+    std::string Box(int i) const { return Text(FieldBoxId(i)); }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Checked(int id) const {
         DWORD_PTR r = 0;
@@ -136,12 +136,12 @@ protected:
     }
 
     bool InAddMode() const {
-        return Text(kCommand1) == "保存" && Text(kXpButton6) == "取消" && !Enabled(kCommand6) && !Enabled(kCommand2) &&
-               !Enabled(kXpButton1) && Enabled(kCheck1) && !Enabled(kCheck3);
+        return Text(kIdSaveOrModify) == "保存" && Text(kIdDeleteOrCancel) == "取消" && !Enabled(kIdAdd) && !Enabled(kIdFind) &&
+               !Enabled(kIdFirst) && Enabled(kIdSetNumber) && !Enabled(kIdViewMode);
     }
     bool InBrowseMode() const {
-        return Text(kCommand1) == "修改" && Text(kXpButton6) == "删除" && Enabled(kCommand6) && Enabled(kCommand1) &&
-               Enabled(kXpButton1) && !Enabled(kCheck1) && Enabled(kCheck3) && !Checked(kCheck3);
+        return Text(kIdSaveOrModify) == "修改" && Text(kIdDeleteOrCancel) == "删除" && Enabled(kIdAdd) && Enabled(kIdSaveOrModify) &&
+               Enabled(kIdFirst) && !Enabled(kIdSetNumber) && Enabled(kIdViewMode) && !Checked(kIdViewMode);
     }
 
     // The stored name of the row with this number, "<none>" when there is none.
@@ -166,14 +166,14 @@ TEST_F(EditorTest, EmptyTablePromptsFirstThenOpensInAddModeWithTheProposedNumber
     autom::MessageBoxInfo box = NextBox();
     ExpectBox(box, kNoRecords, "注意");
     EXPECT_TRUE(box.hasIcon);
-    EXPECT_EQ(autom::FindTopWindow(kForm5Class, {}, app_.Pid(), true), nullptr) << "the window shows before the box";
+    EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true), nullptr) << "the window shows before the box";
     ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
-    win_ = autom::WaitForTopWindow(kForm5Class, {}, app_.Pid(), kStartLimit);
+    win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
     ASSERT_TRUE(win_);
-    EXPECT_EQ(autom::WindowText(win_), kForm5Caption);
+    EXPECT_EQ(autom::WindowText(win_), kRecordEditorCaption);
     EXPECT_TRUE(InAddMode());
-    EXPECT_EQ(Text(kTxtnub), "42");
-    EXPECT_FALSE(Enabled(kTxtnub));
+    EXPECT_EQ(Text(kIdNumberBox), "42");
+    EXPECT_FALSE(Enabled(kIdNumberBox));
     for (int i = 1; i <= 39; ++i) EXPECT_EQ(Box(i), "") << "txt " << i;
 }
 
@@ -181,17 +181,17 @@ TEST_F(EditorTest, BrowsingWalksInNumberOrderAndStopsAtTheEnds) {
     AddRows({{"9", "nine"}, {"10", "ten"}, {"2", "two"}});
     ASSERT_TRUE(Start());
     EXPECT_TRUE(InBrowseMode());
-    EXPECT_EQ(Text(kTxtnub), "10");
+    EXPECT_EQ(Text(kIdNumberBox), "10");
     struct Step {
         int button;
         const char* number;
     } steps[] = {
-        {kXpButton1 + 1, "10"}, {kXpButton1 + 2, "2"}, {kXpButton1 + 2, "9"}, {kXpButton1 + 2, "9"},
-        {kXpButton1 + 1, "2"},  {kXpButton1, "10"},   {kXpButton1 + 3, "9"},
+        {kIdPrevious, "10"}, {kIdNext, "2"}, {kIdNext, "9"}, {kIdNext, "9"},
+        {kIdPrevious, "2"},  {kIdFirst, "10"},   {kIdLast, "9"},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(Click(s.button));
-        EXPECT_EQ(Text(kTxtnub), s.number) << "after button " << s.button;
+        EXPECT_EQ(Text(kIdNumberBox), s.number) << "after button " << s.button;
     }
     EXPECT_EQ(Box(1), "nine");
 }
@@ -206,10 +206,10 @@ TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
     } cases[] = {{2, 32, 1}, {1, 16, 32}, {0, 1, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        ASSERT_TRUE(Click(kOptBtn0 + c.page));
-        HWND first = Item(kTxtBase + c.firstBox);
+        ASSERT_TRUE(Click(kIdPageButton + c.page));
+        HWND first = Item(FieldBoxId(c.firstBox));
         EXPECT_TRUE(IsWindowVisible(first));
-        EXPECT_FALSE(IsWindowVisible(Item(kTxtBase + c.hiddenBox)));
+        EXPECT_FALSE(IsWindowVisible(Item(FieldBoxId(c.hiddenBox))));
         GUITHREADINFO gui{};
         gui.cbSize = sizeof gui;
         GetGUIThreadInfo(GetWindowThreadProcessId(win_, nullptr), &gui);
@@ -220,15 +220,15 @@ TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
 TEST_F(EditorTest, MissingAddnumKeepsTheShownNumberAndSaveSaysItExists) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kCommand6));
+    ASSERT_TRUE(Click(kIdAdd));
     EXPECT_TRUE(InAddMode());
-    EXPECT_EQ(Text(kTxtnub), "1");
-    SetText(kTxtBase + 1, "new");
-    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+    SetText(FieldBoxId(1), "new");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
     ExpectBox(box, kNumberExists, "注意");
     Answer(box, IDOK);
-    EXPECT_TRUE(Checked(kCheck1));
-    EXPECT_TRUE(Enabled(kTxtnub));
+    EXPECT_TRUE(Checked(kIdSetNumber));
+    EXPECT_TRUE(Enabled(kIdNumberBox));
     EXPECT_TRUE(InAddMode());
     EXPECT_EQ(Box(1), "new");
 }
@@ -237,7 +237,7 @@ TEST_F(EditorTest, SaveChecksInOrderThenStoresAndRemembersTheNumber) {
     AddRows({{"1", "one"}, {"20", "twenty"}, {"3", "three"}});
     platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "x");
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kCommand6));
+    ASSERT_TRUE(Click(kIdAdd));
     struct Case {
         const char* number;
         const char* name;
@@ -250,90 +250,90 @@ TEST_F(EditorTest, SaveChecksInOrderThenStoresAndRemembersTheNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("[") + c.number + "] [" + c.name + "]");
-        SetText(kTxtnub, c.number);
-        SetText(kTxtBase + 1, c.name);
-        autom::MessageBoxInfo box = ClickForBox(kCommand1);
+        SetText(kIdNumberBox, c.number);
+        SetText(FieldBoxId(1), c.name);
+        autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
         ExpectBox(box, c.message, "注意");
         Answer(box, IDOK);
         EXPECT_TRUE(InAddMode());
         EXPECT_EQ(StoredName("5"), "<none>");
     }
     // Blanks around the number and the name go; the list keeps its text as shown.
-    SetText(kTxtnub, " 7 ");
-    SetText(kTxtBase + 1, " 张三 ");
-    SetText(kComLB, " 朋友");
-    ASSERT_TRUE(Click(kCommand1));
+    SetText(kIdNumberBox, " 7 ");
+    SetText(FieldBoxId(1), " 张三 ");
+    SetText(kIdCategoryList, " 朋友");
+    ASSERT_TRUE(Click(kIdSaveOrModify));
     EXPECT_TRUE(InBrowseMode());
-    EXPECT_FALSE(Checked(kCheck1));
-    EXPECT_FALSE(Enabled(kTxtnub));
+    EXPECT_FALSE(Checked(kIdSetNumber));
+    EXPECT_FALSE(Enabled(kIdNumberBox));
     EXPECT_EQ(StoredName("7"), "张三");
     EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), " 7 ");
     // The last record in number order shows, which is the new one.
-    EXPECT_EQ(Text(kTxtnub), "7");
-    EXPECT_EQ(Text(kComLB), " 朋友");
+    EXPECT_EQ(Text(kIdNumberBox), "7");
+    EXPECT_EQ(Text(kIdCategoryList), " 朋友");
     // The next add proposes one more than the number typed, whatever larger numbers exist.
-    ASSERT_TRUE(Click(kCommand6));
-    EXPECT_EQ(Text(kTxtnub), "8");
+    ASSERT_TRUE(Click(kIdAdd));
+    EXPECT_EQ(Text(kIdNumberBox), "8");
 }
 
 TEST_F(EditorTest, CancelRightAfterAddOnTheThirdOfFiveShowsTheSecond) {
     AddRows({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}, {"5", "n5"}});
     platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "5");
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kXpButton1 + 2));
-    ASSERT_TRUE(Click(kXpButton1 + 2));
-    EXPECT_EQ(Text(kTxtnub), "3");
-    ASSERT_TRUE(Click(kCommand6));
-    EXPECT_EQ(Text(kTxtnub), "6");
-    ASSERT_TRUE(Click(kXpButton6));
+    ASSERT_TRUE(Click(kIdNext));
+    ASSERT_TRUE(Click(kIdNext));
+    EXPECT_EQ(Text(kIdNumberBox), "3");
+    ASSERT_TRUE(Click(kIdAdd));
+    EXPECT_EQ(Text(kIdNumberBox), "6");
+    ASSERT_TRUE(Click(kIdDeleteOrCancel));
     EXPECT_TRUE(InBrowseMode());
-    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
     EXPECT_EQ(Box(1), "n2");
 }
 
 TEST_F(EditorTest, ModifyAsksAndYesStoresAndShowsTheLastRecord) {
     AddRows({{"1", "one"}, {"2", "two"}, {"3", "three"}});
     ASSERT_TRUE(Start());
-    SetText(kTxtBase + 1, "changed");
-    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    SetText(FieldBoxId(1), "changed");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
     ExpectBox(box, kModifyQuestion, "注意");
     EXPECT_EQ(box.buttons.size(), 2u);
     Answer(box, IDNO);
     EXPECT_EQ(StoredName("1"), "one");
-    EXPECT_EQ(Text(kTxtnub), "1");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
 
-    box = ClickForBox(kCommand1);
+    box = ClickForBox(kIdSaveOrModify);
     Answer(box, IDYES);
     EXPECT_EQ(StoredName("1"), "changed");
-    EXPECT_EQ(Text(kTxtnub), "3");
+    EXPECT_EQ(Text(kIdNumberBox), "3");
     EXPECT_EQ(Box(1), "three");
 
     // An empty number box is refused and the previous record shows.
-    ASSERT_TRUE(Click(kXpButton1 + 1));
-    SetText(kTxtnub, "");
-    box = ClickForBox(kCommand1);
+    ASSERT_TRUE(Click(kIdPrevious));
+    SetText(kIdNumberBox, "");
+    box = ClickForBox(kIdSaveOrModify);
     ExpectBox(box, kModifyWithoutNumber, "注意");
     Answer(box, IDOK);
-    EXPECT_EQ(Text(kTxtnub), "1");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
 }
 
 TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kXpButton1 + 3));
-    EXPECT_EQ(Text(kTxtnub), "2");
-    autom::MessageBoxInfo box = ClickForBox(kXpButton6);
+    ASSERT_TRUE(Click(kIdLast));
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+    autom::MessageBoxInfo box = ClickForBox(kIdDeleteOrCancel);
     ExpectBox(box, kDeleteQuestion, "注意");
     Answer(box, IDNO);
-    EXPECT_EQ(Text(kTxtnub), "1");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
     EXPECT_EQ(StoredName("2"), "two");
 
-    box = ClickForBox(kXpButton6);
+    box = ClickForBox(kIdDeleteOrCancel);
     Answer(box, IDYES);
     EXPECT_EQ(StoredName("1"), "<none>");
-    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
 
-    box = ClickForBox(kXpButton6);
+    box = ClickForBox(kIdDeleteOrCancel);
     ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
     autom::MessageBoxInfo prompt = NextBox();
     ExpectBox(prompt, kNoRecords, "注意");
@@ -345,54 +345,54 @@ TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) 
 TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kCheck3));
-    EXPECT_TRUE(Checked(kCheck3));
-    EXPECT_TRUE(IsWindowVisible(Item(kXpButton7)));
-    EXPECT_TRUE(Enabled(kTxtnub));
-    EXPECT_TRUE(Enabled(kCommand2));
-    for (int id : {kCommand1, kCommand6, kXpButton1, kXpButton5, kXpButton6}) EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_EQ(Text(kTxtnub), "");
+    ASSERT_TRUE(Click(kIdViewMode));
+    EXPECT_TRUE(Checked(kIdViewMode));
+    EXPECT_TRUE(IsWindowVisible(Item(kIdQuickView)));
+    EXPECT_TRUE(Enabled(kIdNumberBox));
+    EXPECT_TRUE(Enabled(kIdFind));
+    for (int id : {kIdSaveOrModify, kIdAdd, kIdFirst, kIdClearFields, kIdDeleteOrCancel}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Text(kIdNumberBox), "");
     EXPECT_EQ(Box(1), "");
 
-    autom::MessageBoxInfo box = ClickForBox(kXpButton7);
+    autom::MessageBoxInfo box = ClickForBox(kIdQuickView);
     ExpectBox(box, kEnterLookupNumber, "注意");
     Answer(box, IDOK);
 
-    SetText(kTxtnub, "99");
-    box = ClickForBox(kXpButton7);
+    SetText(kIdNumberBox, "99");
+    box = ClickForBox(kIdQuickView);
     ExpectBox(box, kLookupNotFound, "查找失败");
     Answer(box, IDOK);
     EXPECT_EQ(Box(1), "");
 
-    SetText(kTxtnub, "2");
-    ASSERT_TRUE(Click(kXpButton7));
+    SetText(kIdNumberBox, "2");
+    ASSERT_TRUE(Click(kIdQuickView));
     EXPECT_EQ(Box(1), "two");
     // Leaving view mode keeps what shows.
-    ASSERT_TRUE(Click(kCheck3));
+    ASSERT_TRUE(Click(kIdViewMode));
     EXPECT_TRUE(InBrowseMode());
-    EXPECT_FALSE(IsWindowVisible(Item(kXpButton7)));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdQuickView)));
     EXPECT_EQ(Box(1), "two");
-    EXPECT_FALSE(Enabled(kTxtnub));
+    EXPECT_FALSE(Enabled(kIdNumberBox));
 }
 
 TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kXpButton1 + 3));
-    PostMessageW(Item(kCommand2), BM_CLICK, 0, 0);
-    HWND search = autom::WaitForTopWindow(kForm7Class, {}, app_.Pid(), Ms(10000));
+    ASSERT_TRUE(Click(kIdLast));
+    PostMessageW(Item(kIdFind), BM_CLICK, 0, 0);
+    HWND search = autom::WaitForTopWindow(kSearchWindowClass, {}, app_.Pid(), Ms(10000));
     ASSERT_TRUE(search);
     EXPECT_FALSE(IsWindowEnabled(win_));
     PostMessageW(search, WM_CLOSE, 0, 0);
     ASSERT_TRUE(autom::WaitUntil([&] { return !IsWindow(search) && IsWindowEnabled(win_); }));
-    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
     EXPECT_TRUE(InBrowseMode());
 }
 
 TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
     AddRows({{"1", "one"}});
     ASSERT_TRUE(Start());
-    for (int id : {kCommand5, kXpButton9}) {
+    for (int id : {kIdPersonalWeb, kIdPersonalMail}) {
         autom::MessageBoxInfo box = ClickForBox(id);
         ExpectBox(box, kFieldIsEmpty, "错误");
         Answer(box, IDOK);
@@ -402,16 +402,16 @@ TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
 TEST_F(EditorTest, NumberBoxTakesOnlyDigitsAndBackspace) {
     AddRows({{"1", "one"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kCheck3));
+    ASSERT_TRUE(Click(kIdViewMode));
     for (wchar_t ch : {L'1', L'a', L'2', L'.', L' ', L'-', L'\b', L'3'})
-        SendMessageTimeoutW(Item(kTxtnub), WM_CHAR, ch, 0, SMTO_NORMAL, 5000, nullptr);
-    EXPECT_EQ(Text(kTxtnub), "13");
+        SendMessageTimeoutW(Item(kIdNumberBox), WM_CHAR, ch, 0, SMTO_NORMAL, 5000, nullptr);
+    EXPECT_EQ(Text(kIdNumberBox), "13");
 }
 
 TEST_F(EditorTest, SecondStartSaysSoAndLeavesTheFirstAsItWas) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kXpButton1 + 3));
+    ASSERT_TRUE(Click(kIdLast));
     for (bool minimised : {false, true}) {
         SCOPED_TRACE(minimised ? "minimised" : "shown");
         if (minimised) ShowWindow(win_, SW_MINIMIZE);
@@ -425,18 +425,18 @@ TEST_F(EditorTest, SecondStartSaysSoAndLeavesTheFirstAsItWas) {
         EXPECT_EQ(second_.Wait(Ms(5000)), DWORD{0});
         EXPECT_TRUE(app_.Running());
         EXPECT_EQ(IsIconic(win_) != FALSE, minimised);
-        EXPECT_EQ(Text(kTxtnub), "2");
+        EXPECT_EQ(Text(kIdNumberBox), "2");
     }
 }
 
 TEST_F(EditorTest, ClosingEndsTheProgramAndTheNextStartShowsTheFirstRecord) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kXpButton1 + 3));
+    ASSERT_TRUE(Click(kIdLast));
     PostMessageW(win_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(app_.Wait(Ms(15000)));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Text(kTxtnub), "1");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
 }
 
 TEST_F(EditorTest, WhatIsNotTheDatabaseIsReportedAndNothingIsCreated) {
@@ -454,7 +454,7 @@ TEST_F(EditorTest, WhatIsNotTheDatabaseIsReportedAndNothingIsCreated) {
         app_ = Launch();
         autom::MessageBoxInfo box = NextBox();
         ExpectBox(box, kDatabaseUnavailable, "错误");
-        EXPECT_EQ(autom::FindTopWindow(kForm5Class, {}, app_.Pid()), nullptr);
+        EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid()), nullptr);
         ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
         EXPECT_TRUE(app_.Wait(Ms(5000)));
         EXPECT_EQ(dbtest::FileExists(folder_.path() + "\\data"), c.content != nullptr);
@@ -472,22 +472,22 @@ TEST_F(EditorTest, ARefusedWriteIsReportedAndKeepsWhatWasTyped) {
     platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
     ASSERT_TRUE(Start());
 
-    ASSERT_TRUE(Click(kCommand6));
-    SetText(kTxtBase + 1, "refuse");
-    autom::MessageBoxInfo box = ClickForBox(kCommand1);
+    ASSERT_TRUE(Click(kIdAdd));
+    SetText(FieldBoxId(1), "refuse");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
     ExpectBox(box, kStoreFailed, "错误");
     Answer(box, IDOK);
     EXPECT_TRUE(InAddMode());
     EXPECT_EQ(Box(1), "refuse");
-    EXPECT_EQ(Text(kTxtnub), "2");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
     EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), "1");
     EXPECT_EQ(StoredName("2"), "<none>");
 
-    ASSERT_TRUE(Click(kXpButton6));
+    ASSERT_TRUE(Click(kIdDeleteOrCancel));
     ASSERT_TRUE(InBrowseMode());
-    EXPECT_EQ(Text(kTxtnub), "1");
-    SetText(kTxtBase + 1, "refuse");
-    box = ClickForBox(kCommand1);
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+    SetText(FieldBoxId(1), "refuse");
+    box = ClickForBox(kIdSaveOrModify);
     ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
     box = NextBox();
     ExpectBox(box, kStoreFailed, "错误");
@@ -521,10 +521,10 @@ TEST_F(EditorTest, ACompletedSaveSurvivesTheProcessBeingKilled) {
     AddRows({{"1", "row 1"}});
     platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Click(kCommand6));
-    SetText(kTxtBase + 1, "row 2");
-    ASSERT_TRUE(Click(kCommand1));
-    ASSERT_EQ(Text(kTxtnub), "2");
+    ASSERT_TRUE(Click(kIdAdd));
+    SetText(FieldBoxId(1), "row 2");
+    ASSERT_TRUE(Click(kIdSaveOrModify));
+    ASSERT_EQ(Text(kIdNumberBox), "2");
     app_.Kill();  // waits for the end
     ExpectIntactWithRows(dbPath_, 2);
 }
@@ -540,10 +540,10 @@ TEST_F(EditorTest, KilledWhileSavingInALoopLeavesASoundFileWithEveryCompletedRow
         app_.Kill();
     });
     for (int i = 1; i < 10000; ++i) {
-        if (!Click(kCommand6)) break;
-        SetText(kTxtBase + 1, "row " + std::to_string(i));
+        if (!Click(kIdAdd)) break;
+        SetText(FieldBoxId(1), "row " + std::to_string(i));
         // Back in browse mode: the row is stored.
-        if (!Click(kCommand1) || Text(kCommand1) != "修改") break;
+        if (!Click(kIdSaveOrModify) || Text(kIdSaveOrModify) != "修改") break;
         completed = i;
     }
     killer.join();

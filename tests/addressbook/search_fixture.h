@@ -104,18 +104,18 @@ protected:
     }
     HWND StartEditor() {
         StartProgram();
-        editor_ = WaitForTopWindow(addressbook::kForm5Class, {}, app_.Pid(), Ms(15000), false);
+        editor_ = WaitForTopWindow(addressbook::kRecordEditorClass, {}, app_.Pid(), Ms(15000), false);
         return editor_;
     }
 
     // The editor's 查找: the search window opens modal over it.
     HWND OpenSearch() {
-        Press(editor_, addressbook::kCommand2);
-        form7_ = WaitForTopWindow(addressbook::kForm7Class, {}, app_.Pid());
+        Press(editor_, addressbook::kIdFind);
+        form7_ = WaitForTopWindow(addressbook::kSearchWindowClass, {}, app_.Pid());
         if (form7_) {
-            lv_ = GetDlgItem(form7_, addressbook::kForm7Lv);
-            txtbian_ = GetDlgItem(form7_, addressbook::kForm7Txtbian);
-            txtname_ = GetDlgItem(form7_, addressbook::kForm7Txtname);
+            lv_ = GetDlgItem(form7_, addressbook::kIdSearchResults);
+            txtbian_ = GetDlgItem(form7_, addressbook::kIdSearchNumber);
+            txtname_ = GetDlgItem(form7_, addressbook::kIdSearchName);
         }
         return form7_;
     }

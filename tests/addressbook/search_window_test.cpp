@@ -9,9 +9,9 @@
 namespace {
 
 using namespace searchtest;
-using addressbook::kForm7Command1;
-using addressbook::kForm7Command2;
-using addressbook::kForm7Command6;
+using addressbook::kIdSearchFind;
+using addressbook::kIdSearchClear;
+using addressbook::kIdSearchAll;
 
 void PutOnClipboard(const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -30,7 +30,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 
 TEST_F(SearchTest, OpensModalWithEmptyBoxesAndTheSeventeenColumns) {
     ASSERT_TRUE(StartAndOpen({{"1", "张三"}}));
-    EXPECT_EQ(WindowText(form7_), addressbook::kForm7Caption);
+    EXPECT_EQ(WindowText(form7_), addressbook::kSearchWindowCaption);
     EXPECT_FALSE(IsWindowEnabled(editor_));
     EXPECT_EQ(BoxText(txtbian_), "");
     EXPECT_EQ(BoxText(txtname_), "");
@@ -47,28 +47,28 @@ TEST_F(SearchTest, OpensModalWithEmptyBoxesAndTheSeventeenColumns) {
 
 TEST_F(SearchTest, FindAsksForOneCriterion) {
     ASSERT_TRUE(StartAndOpen({{"1", "张三"}, {"2", "李四"}}));
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     ASSERT_EQ(RowCount(), 2);
 
     // Both boxes empty: the hint, the focus to the number box, the list as it was.
-    PressExpectingBox(kForm7Command1, addressbook::kForm7FillIn, addressbook::kForm7Hint);
+    PressExpectingBox(kIdSearchFind, addressbook::kSearchFillIn, addressbook::kSearchHint);
     EXPECT_EQ(RowCount(), 2);
     EXPECT_EQ(FocusOf(form7_), txtbian_);
 
     // Both filled: the other hint, both boxes and the list emptied.
     SetBox(txtbian_, "1");
     SetBox(txtname_, "张*");
-    PressExpectingBox(kForm7Command1, addressbook::kForm7PickOne, addressbook::kForm7Hint);
+    PressExpectingBox(kIdSearchFind, addressbook::kSearchPickOne, addressbook::kSearchHint);
     EXPECT_EQ(BoxText(txtbian_), "");
     EXPECT_EQ(BoxText(txtname_), "");
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(FocusOf(form7_), txtbian_);
 
     // 清空 empties the boxes and the list and puts the focus into the number box.
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     SetBox(txtname_, "李四");
     ASSERT_TRUE(ClickInto(lv_));
-    PressQuietly(kForm7Command2);
+    PressQuietly(kIdSearchClear);
     EXPECT_EQ(BoxText(txtname_), "");
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(FocusOf(form7_), txtbian_);
@@ -102,8 +102,8 @@ TEST_F(SearchTest, FocusKeepsOneCriterionAndTheNumberBoxTakesOnlyDigits) {
 TEST_F(SearchTest, TabWalksTheListTheBoxesAndTheButtonsInOrder) {
     ASSERT_TRUE(StartAndOpen({{"1", "张三"}}));
     ASSERT_TRUE(ClickInto(lv_));
-    const HWND order[] = {txtbian_, txtname_, GetDlgItem(form7_, kForm7Command2), GetDlgItem(form7_, kForm7Command1),
-                          GetDlgItem(form7_, kForm7Command6), lv_};
+    const HWND order[] = {txtbian_, txtname_, GetDlgItem(form7_, kIdSearchClear), GetDlgItem(form7_, kIdSearchFind),
+                          GetDlgItem(form7_, kIdSearchAll), lv_};
     for (HWND next : order) {
         PressKeys({}, VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(form7_) == next; }, Ms(3000)))
@@ -119,7 +119,7 @@ TEST_F(SearchTest, AllListsMoreRowsThanASixteenBitCounterHolds) {
         seeds.push_back({numbers.back(), "名" + numbers.back()});
     }
     ASSERT_TRUE(StartAndOpen(seeds));
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     std::sort(numbers.begin(), numbers.end());
     RemoteList list(lv_);
     ASSERT_EQ(list.Count(), 40000);
@@ -161,10 +161,10 @@ TEST_F(SearchTest, NamePatternsMatchExactlyAsTyped) {
         SetBox(txtbian_, "");
         SetBox(txtname_, c.pattern);
         if (c.names.empty()) {
-            PressExpectingBox(kForm7Command1, addressbook::kForm7NotFound, addressbook::kForm7NotFoundTitle);
+            PressExpectingBox(kIdSearchFind, addressbook::kSearchNotFound, addressbook::kSearchNotFoundTitle);
             EXPECT_EQ(RowCount(), 0);
         } else {
-            PressQuietly(kForm7Command1);
+            PressQuietly(kIdSearchFind);
             EXPECT_EQ(Sorted(Column(1)), c.names);
         }
         EXPECT_EQ(BoxText(txtname_), c.pattern);
@@ -180,14 +180,14 @@ TEST_F(SearchTest, NumberSearchListsAtMostTheFirstRowWithThatNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         // Each search runs after a full listing, which must not disturb the lookup.
-        PressQuietly(kForm7Command6);
+        PressQuietly(kIdSearchAll);
         SetBox(txtname_, "");
         SetBox(txtbian_, c.number);
         if (!c.name) {
-            PressExpectingBox(kForm7Command1, addressbook::kForm7NotFound, addressbook::kForm7NotFoundTitle);
+            PressExpectingBox(kIdSearchFind, addressbook::kSearchNotFound, addressbook::kSearchNotFoundTitle);
             EXPECT_EQ(RowCount(), 0);
         } else {
-            PressQuietly(kForm7Command1);
+            PressQuietly(kIdSearchFind);
             EXPECT_EQ(Column(0), std::vector<std::string>{c.number});
             EXPECT_EQ(Column(1), std::vector<std::string>{c.name});
         }
@@ -197,11 +197,11 @@ TEST_F(SearchTest, NumberSearchListsAtMostTheFirstRowWithThatNumber) {
 TEST_F(SearchTest, AllListsEveryRecordOnceInNumberOrder) {
     ASSERT_TRUE(StartAndOpen({{"9", "九"}, {"10", "十"}, {"2", "二"}, {std::nullopt, std::nullopt}, {"1", "一"}}));
     SetBox(txtname_, "十");
-    PressQuietly(kForm7Command1);
+    PressQuietly(kIdSearchFind);
     ASSERT_EQ(RowCount(), 1);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        PressQuietly(kForm7Command6);
+        PressQuietly(kIdSearchAll);
         EXPECT_EQ(Column(0), (std::vector<std::string>{"", "1", "10", "2", "9"}));
         EXPECT_EQ(Column(1), (std::vector<std::string>{"", "一", "十", "二", "九"}));
     }
@@ -227,7 +227,7 @@ TEST_F(SearchTest, EveryColumnShowsItsFieldAndNullsShowEmpty) {
     sqlite3_close(db);
     ASSERT_TRUE(StartEditor());
     ASSERT_TRUE(OpenSearch());
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     RemoteList list(lv_);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Cell(0, 1), "甲");
@@ -251,16 +251,16 @@ TEST_F(SearchTest, AllOnAnEmptyTableSaysNothingWasFound) {
     // The empty table sends the editor into add mode, where 查找 is off; 取消 prompts once more
     // and leaves add mode.
     answerPrompt();
-    ASSERT_TRUE(WaitUntil([&] { return (editor_ = FindTopWindow(addressbook::kForm5Class, {}, app_.Pid())); }));
-    Press(editor_, addressbook::kXpButton6);
+    ASSERT_TRUE(WaitUntil([&] { return (editor_ = FindTopWindow(addressbook::kRecordEditorClass, {}, app_.Pid())); }));
+    Press(editor_, addressbook::kIdDeleteOrCancel);
     answerPrompt();
     HWND find = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        find = GetDlgItem(editor_, addressbook::kCommand2);
+        find = GetDlgItem(editor_, addressbook::kIdFind);
         return find && IsWindowEnabled(find);
     }));
     ASSERT_TRUE(OpenSearch());
-    PressExpectingBox(kForm7Command6, addressbook::kForm7NotFound, addressbook::kForm7NotFoundTitle);
+    PressExpectingBox(kIdSearchAll, addressbook::kSearchNotFound, addressbook::kSearchNotFoundTitle);
     EXPECT_EQ(RowCount(), 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(SearchTest, ReopeningStartsEmptyAndSeesWhatTheEditorSaved) {
     platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
     ASSERT_TRUE(StartAndOpen({{"1", "一"}}));
     SetBox(txtname_, "一");
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     ASSERT_EQ(RowCount(), 1);
     // The close image sits 465 twips (31 pixels) left of the right edge, 120 twips (8 pixels) down.
     RECT r;
@@ -278,15 +278,15 @@ TEST_F(SearchTest, ReopeningStartsEmptyAndSeesWhatTheEditorSaved) {
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor_) != FALSE; }));
 
     // The editor adds record 2 (the number proposed after "addnum" 1).
-    Press(editor_, addressbook::kCommand6);
-    ASSERT_EQ(BoxText(GetDlgItem(editor_, addressbook::kTxtnub)), "2");
-    SetBox(GetDlgItem(editor_, addressbook::kTxtBase + 1), "二");
-    Press(editor_, addressbook::kCommand1);
+    Press(editor_, addressbook::kIdAdd);
+    ASSERT_EQ(BoxText(GetDlgItem(editor_, addressbook::kIdNumberBox)), "2");
+    SetBox(GetDlgItem(editor_, addressbook::FieldBoxId(1)), "二");
+    Press(editor_, addressbook::kIdSaveOrModify);
     ASSERT_EQ(FindTopWindow("#32770", {}, app_.Pid(), true), nullptr);
     ASSERT_TRUE(OpenSearch());
     EXPECT_EQ(BoxText(txtname_), "");
     EXPECT_EQ(RowCount(), 0);
-    PressQuietly(kForm7Command6);
+    PressQuietly(kIdSearchAll);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"一", "二"}));
 }
 
