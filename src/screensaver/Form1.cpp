@@ -6,7 +6,7 @@
 #include <string>
 
 #include "movie/MoviePlayer.h"
-#include "platform/window_state.h"
+#include "platform/WindowState.h"
 #include "screensaver/SaverRules.h"
 #include "screensaver/SaverWindow.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/outside.h"
-#include "platform/unique_handle.h"
-#include "platform/utf.h"
-#include "platform/window_state.h"
+#include "platform/World.h"
+#include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
+#include "platform/WindowState.h"
 #include "res/screensaver_ids.h"
 #include "screensaver/SaverRules.h"
 #include "screensaver/SaverWindow.h"

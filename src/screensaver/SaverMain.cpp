@@ -1,6 +1,6 @@
 #include "screensaver/SaverMain.h"
 
-#include "platform/outside.h"
+#include "platform/World.h"
 #include "screensaver/Form1.h"
 #include "screensaver/Form2.h"
 #include "screensaver/SaverRules.h"

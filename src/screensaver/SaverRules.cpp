@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/numtext.h"
+#include "platform/NumberText.h"
 
 namespace saver {
 namespace {
@@ -48,7 +48,7 @@ Start SaverSwitch(std::string_view arguments) {
     }
 }
 
-double ThresholdOf(std::string_view speed) { return numtext::ReadNumber(speed).value_or(kFallbackThreshold); }
+double ThresholdOf(std::string_view speed) { return platform::ReadNumber(speed).value_or(kFallbackThreshold); }
 
 bool MouseMoved(Point cur, Point last, std::string_view threshold) {
     double thr = ThresholdOf(threshold);
@@ -59,12 +59,12 @@ bool MouseMoved(Point cur, Point last, std::string_view threshold) {
 }
 
 int SliderValueOf(std::string_view speed) {
-    double v = numtext::RoundHalfEven(ThresholdOf(speed));
+    double v = platform::RoundHalfEven(ThresholdOf(speed));
     return static_cast<int>(std::clamp(v, double{kSpeedMin}, double{kSpeedMax}));
 }
 
 std::optional<int> QualityItemOf(std::string_view quality) {
-    std::optional<int16_t> n = numtext::ReadInt16(quality);
+    std::optional<int16_t> n = platform::ReadInt16(quality);
     if (!n || *n < 0 || *n >= kQualityItems) return std::nullopt;
     return *n;
 }
@@ -72,7 +72,7 @@ std::optional<int> QualityItemOf(std::string_view quality) {
 int PlayerQualityOf(std::string_view quality) { return QualityItemOf(quality).value_or(kQualityHigh); }
 
 bool LoopOf(std::string_view loop) {
-    std::optional<double> n = numtext::ReadNumber(loop);
+    std::optional<double> n = platform::ReadNumber(loop);
     return !n || *n != 0;
 }
 

@@ -6,18 +6,18 @@
 
 #include <windows.h>
 
-#include "platform/settings.h"
-#include "platform/window_state.h"
+#include "platform/Settings.h"
+#include "platform/WindowState.h"
 #include "screensaver/SaverRules.h"
 
 namespace saver {
 
 // The screensaver's own settings section.
 inline std::string ReadSaverSetting(std::string_view key, std::string_view def = {}) {
-    return settings::Read(settings::kApp, kSection, key, def);
+    return platform::ReadSetting(platform::kSettingsApp, kSection, key, def);
 }
 inline void WriteSaverSetting(std::string_view key, std::string_view value) {
-    settings::Write(settings::kApp, kSection, key, value);
+    platform::WriteSetting(platform::kSettingsApp, kSection, key, value);
 }
 
 // The state of a form: `hwnd`, and whether the window owns it yet.

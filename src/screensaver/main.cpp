@@ -1,7 +1,7 @@
 // Glimora.scr: the screensaver. Windows starts it with "/s" (run), "/c" (settings), "/p" (preview).
 #include <windows.h>
 
-#include "platform/utf.h"
+#include "platform/Utf.h"
 #include "screensaver/SaverMain.h"
 #include "screensaver/SaverRules.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "addressbook/ContactDb.h"
-#include "addressbook/form5.h"
-#include "platform/settings.h"
+#include "addressbook/RecordEditor.h"
+#include "platform/Settings.h"
 #include "tests/addressbook/db_fixture.h"
 #include "tests/core/tool_fixture.h"
 
@@ -72,7 +72,7 @@ std::optional<std::string> ReadString(HKEY root, const wchar_t* key, const wchar
 }
 
 std::optional<std::string> Marker(const wchar_t* name) {
-    return ReadString(HKEY_CURRENT_USER, settings::KeyPath(settings::kApp).c_str(), name);
+    return ReadString(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), name);
 }
 
 bool HasUninstallEntry() {
@@ -259,7 +259,7 @@ protected:
     }
     void TearDown() override {
         EndProgram(app_, "ZentriFormMain");
-        EndProgram(app_, addressbook::kForm5Class);
+        EndProgram(app_, addressbook::kRecordEditorClass);
         RemoveInstallation();
     }
 
@@ -324,7 +324,7 @@ TEST_F(SetupTest, UninstallerIsListedWithThePrograms) {
 }
 
 TEST_F(SetupTest, TrayToolStartsFromTheProgramFolder) {
-    settings::Write(settings::kApp, "Config", "Firstrun", "yes");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "Firstrun", "yes");
     app_ = autom::Process::Start('"' + ProgramFolder() + "\\Zentri.exe\"", ProgramFolder());
     ASSERT_TRUE(app_.Valid());
     HWND main = nullptr, box = nullptr;
@@ -351,7 +351,7 @@ TEST_F(SetupTest, AddressBookOpensTheEmptyDatabase) {
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(box->text, addressbook::kNoRecords);
     ASSERT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
-    EXPECT_TRUE(autom::WaitForTopWindow(addressbook::kForm5Class, {}, app_.Pid(), kStartLimit));
+    EXPECT_TRUE(autom::WaitForTopWindow(addressbook::kRecordEditorClass, {}, app_.Pid(), kStartLimit));
 }
 
 TEST_F(SetupTest, SecondInstallKeepsEveryContact) {
@@ -364,7 +364,7 @@ TEST_F(SetupTest, SecondInstallKeepsEveryContact) {
 
 TEST_F(SetupTest, SilentUninstallRemovesTheSuiteAndKeepsTheContacts) {
     AddContacts({{"7", "赵六"}});
-    settings::Write(settings::kApp, "Config", "Firstrun", "yes");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "Firstrun", "yes");
     ASSERT_TRUE(SilentUninstall());
 
     for (const std::string& file :
@@ -374,7 +374,7 @@ TEST_F(SetupTest, SilentUninstallRemovesTheSuiteAndKeepsTheContacts) {
         EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_FALSE(Marker(L"install"));
     EXPECT_FALSE(Marker(L"Addinst"));
-    EXPECT_EQ(settings::Read(settings::kApp, "Config", "Firstrun", ""), "yes") << "the user's own settings stay";
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun", ""), "yes") << "the user's own settings stay";
 
     EXPECT_EQ(StoredContacts(), (Rows{{"7", "赵六"}}));
 }

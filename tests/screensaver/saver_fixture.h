@@ -8,7 +8,7 @@
 #include <string>
 
 #include "automation/automation.h"
-#include "platform/settings.h"
+#include "platform/Settings.h"
 #include "screensaver/SaverRules.h"
 
 namespace savertest {
@@ -24,9 +24,9 @@ struct Stored {
 };
 
 inline void Store(const Stored& s) {
-    settings::DeleteSection(settings::kApp, saver::kSection);
+    platform::DeleteSettingSection(platform::kSettingsApp, saver::kSection);
     auto put = [](std::string_view key, const std::optional<std::string>& value) {
-        if (value) settings::Write(settings::kApp, saver::kSection, key, *value);
+        if (value) platform::WriteSetting(platform::kSettingsApp, saver::kSection, key, *value);
     };
     put(saver::kFileKey, s.file);
     put(saver::kQualityKey, s.quality);
@@ -36,7 +36,7 @@ inline void Store(const Stored& s) {
 
 // A stored key, or "<missing>".
 inline std::string StoredValue(std::string_view key) {
-    return settings::Read(settings::kApp, saver::kSection, key, "<missing>");
+    return platform::ReadSetting(platform::kSettingsApp, saver::kSection, key, "<missing>");
 }
 
 // A reference movie by its folder's name, as a path the program can open.
@@ -54,10 +54,10 @@ inline bool FileExists(const std::string& path) {
 
 class SaverTest : public ::testing::Test {
 protected:
-    void SetUp() override { settings::DeleteSection(settings::kApp, saver::kSection); }
+    void SetUp() override { platform::DeleteSettingSection(platform::kSettingsApp, saver::kSection); }
     void TearDown() override {
         End();
-        settings::DeleteSection(settings::kApp, saver::kSection);
+        platform::DeleteSettingSection(platform::kSettingsApp, saver::kSection);
     }
 
     static std::string Exe() { return autom::TestFolder() + "\\Glimora.scr"; }
