@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/regread.h"
 #include "platform/unique_handle.h"
 #include "platform/utf.h"
 
@@ -55,8 +56,7 @@ void Delete(std::string_view app, std::string_view section, std::string_view key
 
 void DeleteSection(std::string_view app, std::string_view section) {
     if (section.empty()) return;  // never the whole application by accident
-    RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(app, section).c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, KeyPath(app, section).c_str());
+    modreg::DeleteKeyTree(HKEY_CURRENT_USER, KeyPath(app, section));
 }
 
 }  // namespace settings
