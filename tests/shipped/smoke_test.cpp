@@ -71,7 +71,7 @@ TEST_F(Shipped, TrayToolShowsItsIconRunsAHotkeyAndKeepsTheDistance) {
     Process tool = Process::Start(Program("Zentri.exe"), SuiteDir());
     ASSERT_TRUE(tool.Valid());
     EXPECT_TRUE(Is32Bit(tool.Pid())) << "not the 32-bit build";
-    // A new installation asks once about the mail server: not now.
+    // A new installation asks once about the mail server: not now. The icon may come before or after.
     bool asked = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -79,11 +79,10 @@ TEST_F(Shipped, TrayToolShowsItsIconRunsAHotkeyAndKeepsTheDistance) {
                 auto info = ReadMessageBox(box);
                 if (info && info->title == "设置" && !info->buttons.empty()) asked = AnswerMessageBox(box, IDNO);
             }
-            return CountTrayIcons() == baseIcons + 1;
+            return asked && CountTrayIcons() == baseIcons + 1;
         },
         kStartLimit))
-        << "no icon in the notification area";
-    EXPECT_TRUE(asked) << "the first start did not ask about the mail server";
+        << (asked ? "no icon in the notification area" : "the first start did not ask about the mail server");
 
     ASSERT_TRUE(WaitUntil([] { return !ComboFree(MOD_ALT, '3'); }, kStepLimit)) << "Alt+3 not registered";
     PressKeys({VK_MENU}, '3');
