@@ -13,6 +13,7 @@ say() { echo "run32: $*" >&2; }
 [ -n "${DISPLAY:-}" ] || { say "no X display (run inside xvfb-run, as tools/test.sh does)"; exit 1; }
 
 work=$(mktemp -d /tmp/zentri-run32.XXXXXX)
+trap 'rm -rf "$work"' EXIT
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 unset WINELOADER
