@@ -7,7 +7,8 @@ bash tools/setup.sh
 source tools/wine-env.sh
 # The shipped 32-bit build is always made; tests run the build this machine's Wine can start.
 for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
-  cmake --preset "$preset" >/dev/null
+  # The 64-bit test build checks the shipped programs just built rather than building its own.
+  cmake --preset "$preset" -DZENTRI_SHIPPED_DIR="$here/build/win32/bin" >/dev/null
   cmake --build --preset "$preset"
 done
 export ZENTRI_ARTIFACTS="$here/build/artifacts"

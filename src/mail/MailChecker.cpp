@@ -193,14 +193,14 @@ bool Pump(FrmMain& f) {
     return !Abandoned(f);
 }
 
-uint64_t Now() { return platform::World().TickMs(); }
+uint32_t Now() { return platform::World().TickMs(); }
 
 enum class Wait { Ok, Failed, Abandoned };
 
 // Waits for the server's next reply while the tool's messages keep running and the icon turns.
 Wait WaitFor(FrmMain& f, std::string_view expected, std::string& reply) {
     if (g_form.IconFrame == 0) g_form.IconFrame = IDI_MAIL_WAIT1;
-    const uint64_t start = Now();
+    const uint32_t start = Now();
     const std::string tip = LoadText(IDS_MAIL_WAITING);
     for (;;) {
         f.wsock.Read();
@@ -218,13 +218,13 @@ Wait WaitFor(FrmMain& f, std::string_view expected, std::string& reply) {
         if (LeadingNumber(MailSettings.TimeOut) < elapsed) return Wait::Failed;
 
         // Sleep out the step on the socket and the queue together, so a reply is taken as it comes.
-        const uint64_t stepEnd = Now() + kStepMs;
+        const uint32_t stepStart = Now();
         bool replyCame = false;
-        for (uint64_t now = Now(); now < stepEnd && !replyCame; now = Now()) {
+        for (uint32_t spent = 0; spent < kStepMs && !replyCame; spent = Now() - stepStart) {
             HANDLE ready = f.wsock.ReadyEvent();
             DWORD count = ready ? 1 : 0;
             DWORD r = MsgWaitForMultipleObjects(count, ready ? &ready : nullptr, FALSE,
-                                                static_cast<DWORD>(stepEnd - now), QS_ALLINPUT);
+                                                kStepMs - spent, QS_ALLINPUT);
             if (ready && r == WAIT_OBJECT_0) {
                 f.wsock.Read();
                 replyCame = f.wsock.Replies().HasReply();

@@ -129,4 +129,23 @@ std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
     return out;
 }
 
+std::optional<std::array<uint8_t, 4>> DottedQuad(std::string_view text) {
+    std::array<uint8_t, 4> bytes{};
+    size_t at = 0;
+    for (size_t part = 0; part < bytes.size(); ++part) {
+        if (part > 0) {
+            if (at >= text.size() || text[at] != '.') return std::nullopt;
+            ++at;
+        }
+        unsigned value = 0;
+        size_t digits = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4; ++at, ++digits)
+            value = value * 10 + static_cast<unsigned>(text[at] - '0');
+        if (digits == 0 || digits > 3 || value > 255) return std::nullopt;
+        bytes[part] = static_cast<uint8_t>(value);
+    }
+    if (at != text.size()) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace mail

@@ -1,6 +1,7 @@
 #pragma once
 // The mail checker's window-free pieces: reply framing, the STAT count, numbers in settings,
 // and the text form of the protected password.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,11 @@ std::string CountLine(std::string_view cut);
 double LeadingNumber(std::string_view text);
 // A number of minutes for the 16-bit countdown: rounded, kept within what the count can hold.
 int16_t WholeMinutes(std::string_view text);
+
+// The four bytes of an IPv4 address written as four decimal parts, "127.0.0.1"; nullopt for
+// anything else, which is then looked up as a name (inet_pton is not on XP; inet_addr would take
+// "127.1" or "0x7f.1" as addresses too).
+std::optional<std::array<uint8_t, 4>> DottedQuad(std::string_view text);
 
 std::string Base64Encode(const std::vector<unsigned char>& bytes);
 // nullopt when the text is not Base64.

@@ -1,7 +1,5 @@
 #include "mail/Pop3Link.h"
 
-#include <ws2tcpip.h>
-
 #include <cstring>
 
 #include "platform/Utf.h"
@@ -79,8 +77,9 @@ bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& e
 
     port_ = port;
     if (host.empty()) return true;
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1) {
+    if (auto quad = DottedQuad(host)) {
+        in_addr address{};
+        std::memcpy(&address, quad->data(), quad->size());
         Connect(address);
         return true;
     }

@@ -74,4 +74,23 @@ std::string ReadInstallMarker(std::string_view valueName) {
                        "SOFTWARE");
 }
 
+long DeleteKeyTree(HKEY root, const std::wstring& path) {
+    platform::UniqueHkey key;
+    LONG rc = RegOpenKeyExW(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, key.put());
+    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    if (rc != ERROR_SUCCESS) return rc;
+    for (;;) {
+        // Always the first subkey: the one before is gone. A key name has at most 255 characters.
+        wchar_t name[256];
+        DWORD length = 256;
+        rc = RegEnumKeyExW(key.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc != ERROR_SUCCESS) return rc;
+        rc = DeleteKeyTree(key.get(), name);
+        if (rc != ERROR_SUCCESS) return rc;
+    }
+    key.reset();
+    return RegDeleteKeyW(root, path.c_str());
+}
+
 }  // namespace platform

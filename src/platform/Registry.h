@@ -32,4 +32,8 @@ inline constexpr std::string_view kMarkerDefault = "-2147483647";
 // A marker value as the tray tool reads it.
 std::string ReadInstallMarker(std::string_view valueName);
 
+// Deletes the key under root with all its subkeys and values (RegDeleteTreeW is not on XP).
+// 0 when it is gone, also when it was never there; else the platform's error code.
+long DeleteKeyTree(HKEY root, const std::wstring& path);
+
 }  // namespace platform

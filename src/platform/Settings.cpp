@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Registry.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 
@@ -55,8 +56,7 @@ void DeleteSetting(std::string_view app, std::string_view section, std::string_v
 
 void DeleteSettingSection(std::string_view app, std::string_view section) {
     if (section.empty()) return;  // never the whole application by accident
-    RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKeyPath(app, section).c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, SettingsKeyPath(app, section).c_str());
+    DeleteKeyTree(HKEY_CURRENT_USER, SettingsKeyPath(app, section));
 }
 
 }  // namespace platform

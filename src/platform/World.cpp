@@ -49,7 +49,7 @@ public:
     }
     int WaveOutDeviceCount() override { return static_cast<int>(waveOutGetNumDevs()); }
     void Beep() override { MessageBeep(MB_OK); }
-    uint64_t TickMs() override { return GetTickCount64(); }
+    uint32_t TickMs() override { return GetTickCount(); }
 };
 
 Outside* g_world = nullptr;

@@ -27,8 +27,9 @@ public:
     virtual bool PlaySoundFile(const std::string& path) = 0;
     virtual int WaveOutDeviceCount() = 0;
     virtual void Beep() = 0;
-    // Milliseconds on a clock that does not jump.
-    virtual uint64_t TickMs() = 0;
+    // Milliseconds on a clock that does not jump. It wraps to 0 after 49.7 days (XP has no wider
+    // count), so take only differences of two readings, in uint32_t.
+    virtual uint32_t TickMs() = 0;
 };
 
 // The real platform.

@@ -298,17 +298,42 @@ Process& Process::operator=(Process&& o) noexcept {
     return *this;
 }
 
+namespace {
+// The job every started program runs in, with what it starts in turn. Its one handle is this
+// process's: when the test program ends, however it ends, the system ends them all with it.
+HANDLE EndsWithTheTest() {
+    static HANDLE job = [] {
+        HANDLE j = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (j && !SetInformationJobObject(j, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(j);
+            j = nullptr;
+        }
+        if (!j) std::fprintf(stderr, "no job object (%lu): programs may outlive a failed test\n", GetLastError());
+        return j;
+    }();
+    return job;
+}
+}  // namespace
+
 Process Process::Start(const std::string& commandLine, const std::string& workDir) {
     Process p;
     std::wstring cmd = Widen(commandLine);
     std::wstring dir = Widen(workDir);
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workDir.empty() ? nullptr : dir.c_str(), &si, &p.info_))
+    // Suspended until it is in the job, so nothing it starts can escape it.
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        workDir.empty() ? nullptr : dir.c_str(), &si, &p.info_)) {
         p.info_ = {};
-    else
-        WaitForInputIdle(p.info_.hProcess, 5000);
+        return p;
+    }
+    if (HANDLE job = EndsWithTheTest(); job && !AssignProcessToJobObject(job, p.info_.hProcess))
+        std::fprintf(stderr, "not in the job (%lu): %s may outlive a failed test\n", GetLastError(),
+                     commandLine.c_str());
+    ResumeThread(p.info_.hThread);
+    WaitForInputIdle(p.info_.hProcess, 5000);
     return p;
 }
 

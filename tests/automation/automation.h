@@ -62,7 +62,8 @@ bool SaveScreenshot(HWND hwnd, const std::string& path);
 // Where tests leave artefacts (ZENTRI_ARTIFACTS, else the temporary folder).
 std::string ArtifactPath(const std::string& name);
 
-// A started program; it is ended (with its children's window-less waits) when this goes.
+// A started program; it is ended (with its children's window-less waits) when this goes. It runs in
+// a job that ends it, and all it starts, when the test program ends, even by a crash or a kill.
 class Process {
 public:
     Process() = default;

@@ -20,6 +20,7 @@
 #include "platform/ModalWindow.h"
 #include "core/SplashWindow.h"
 #include "platform/World.h"
+#include "platform/Registry.h"
 #include "platform/Settings.h"
 #include "res/core_ids.h"
 #include "skin/VendorLinks.h"
@@ -61,7 +62,7 @@ public:
     bool PlaySoundFile(const std::string&) override { return true; }
     int WaveOutDeviceCount() override { return 0; }
     void Beep() override {}
-    uint64_t TickMs() override { return 0; }
+    uint32_t TickMs() override { return 0; }
 
     std::mutex mutex;
     std::vector<Shown> shown;
@@ -333,12 +334,10 @@ public:
             values_.push_back({name, type, data});
         }
         RegCloseKey(k);
-        RegDeleteTreeW(root_, path_.c_str());
-        RegDeleteKeyW(root_, path_.c_str());
+        platform::DeleteKeyTree(root_, path_);
     }
     ~KeyAside() {
-        RegDeleteTreeW(root_, path_.c_str());
-        RegDeleteKeyW(root_, path_.c_str());
+        platform::DeleteKeyTree(root_, path_);
         if (!existed_) return;
         HKEY k;
         if (RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0) return;
@@ -409,8 +408,8 @@ TEST_F(OdoWindows, SysInfoStartsWhatTheKeysName) {
     KeyAside msinfo(HKEY_LOCAL_MACHINE, kMsInfo), location(HKEY_LOCAL_MACHINE, kLocation);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMsInfo.c_str());
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kLocation.c_str());
+        platform::DeleteKeyTree(HKEY_LOCAL_MACHINE, kMsInfo);
+        platform::DeleteKeyTree(HKEY_LOCAL_MACHINE, kLocation);
         if (!c.path.empty()) SetText(HKEY_LOCAL_MACHINE, kMsInfo, L"PATH", c.path);
         if (!c.location.empty()) SetText(HKEY_LOCAL_MACHINE, kLocation, L"MSINFO", c.location);
         world_.shown.clear();
@@ -429,7 +428,7 @@ TEST_F(OdoWindows, SysInfoStartsWhatTheKeysName) {
 
 TEST(GetKeyValue, ReadsTextAndNumbersAndReportsFailures) {
     const std::wstring path = L"Software\\ZentriOdoTest";
-    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    platform::DeleteKeyTree(HKEY_CURRENT_USER, path);
     HKEY k;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
               0);
@@ -464,7 +463,7 @@ TEST(GetKeyValue, ReadsTextAndNumbersAndReportsFailures) {
         EXPECT_EQ(core::GetKeyValue(HKEY_CURRENT_USER, c.key, c.value, keyVal), c.ok) << c.value;
         EXPECT_EQ(keyVal, c.want) << c.value;
     }
-    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    platform::DeleteKeyTree(HKEY_CURRENT_USER, path);
     RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 

@@ -59,7 +59,7 @@ public:
     bool PlaySoundFile(const std::string&) override { return true; }
     int WaveOutDeviceCount() override { return 0; }
     void Beep() override {}
-    uint64_t TickMs() override { return 0; }
+    uint32_t TickMs() override { return 0; }
 };
 
 struct Combo {

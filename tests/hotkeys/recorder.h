@@ -2,6 +2,8 @@
 // Where the recorder leaves its marks, and how tests read them.
 #include <windows.h>
 
+#include "platform/Registry.h"
+
 namespace hkrec {
 
 inline constexpr const wchar_t* kKey = L"Software\\ZentriTests\\HkRecorder";
@@ -16,6 +18,6 @@ inline DWORD ReadValue(const wchar_t* name) {
 }
 inline DWORD Starts() { return ReadValue(kStarts); }
 inline DWORD LastShow() { return ReadValue(kShow); }
-inline void Forget() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+inline void Forget() { platform::DeleteKeyTree(HKEY_CURRENT_USER, kKey); }
 
 }  // namespace hkrec

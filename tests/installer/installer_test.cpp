@@ -51,7 +51,7 @@ std::string ContactsFile() { return addressbook::DatabasePath(ProgramFolder()); 
 bool BuildHasScreensaver() { return FileExists(autom::TestFolder() + "\\Glimora.scr"); }
 
 bool SamePath(const std::string& a, const std::string& b) {
-    return CompareStringOrdinal(autom::Widen(a).c_str(), -1, autom::Widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+    return lstrcmpiW(autom::Widen(a).c_str(), autom::Widen(b).c_str()) == 0;
 }
 
 // A string value as stored: nullopt when it is missing or not REG_SZ.

@@ -264,15 +264,29 @@ TEST_F(Checker, LineBreakInUserOrPasswordIsNeverSent) {
 }
 
 TEST_F(Checker, RefusedConnectionEndsAsNoAnswer) {
-    UseServer(kNowhere, "anna", "pw", "1");
-    uint64_t start = GetTickCount64();
-    mail::StartMailChecker();
-    EXPECT_GE(GetTickCount64() - start, 1000u);
-    ASSERT_EQ(world_.boxes.size(), 1u);
-    EXPECT_EQ(world_.boxes[0].text, mail::kNoAnswer);
-    EXPECT_EQ(world_.boxes[0].title, mail::kNoAnswerTitle);
-    EXPECT_EQ(ViewChecker().iconId, IDI_MAIL_FAILED);
-    EXPECT_EQ(ViewChecker().tip, Text(IDS_MAIL_BAD_SERVER));
+    // The tick count wraps to 0 after 49.7 days; a wait across the wrap still lasts its time-out.
+    struct Case {
+        const char* name;
+        uint32_t msBeforeWrap;  // 0: the clock as it is
+    } cases[] = {{"plain clock", 0}, {"clock wrapping mid-wait", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (HWND w = mail::CheckerWindow()) DestroyWindow(w);
+        mail::ResetCheckerObject();
+        world_.boxes.clear();
+        world_.clockShift = c.msBeforeWrap ? 0u - GetTickCount() - c.msBeforeWrap : 0u;
+        UseServer(kNowhere, "anna", "pw", "1");
+        uint32_t start = GetTickCount();
+        mail::StartMailChecker();
+        uint32_t took = GetTickCount() - start;
+        EXPECT_GE(took, 1000u);
+        EXPECT_LT(took, 5000u);
+        ASSERT_EQ(world_.boxes.size(), 1u);
+        EXPECT_EQ(world_.boxes[0].text, mail::kNoAnswer);
+        EXPECT_EQ(world_.boxes[0].title, mail::kNoAnswerTitle);
+        EXPECT_EQ(ViewChecker().iconId, IDI_MAIL_FAILED);
+        EXPECT_EQ(ViewChecker().tip, Text(IDS_MAIL_BAD_SERVER));
+    }
 }
 
 TEST_F(Checker, LateGreetingDoesNotEndTheNextWait) {
@@ -297,9 +311,9 @@ TEST_F(Checker, LateGreetingDoesNotEndTheNextWait) {
     mail::StartMailChecker();
     ASSERT_EQ(world_.boxes.size(), 1u);
 
-    uint64_t start = GetTickCount64();
+    uint32_t start = GetTickCount();
     Command(mail::kCmdCheckNow);
-    EXPECT_GE(GetTickCount64() - start, 1000u);
+    EXPECT_GE(GetTickCount() - start, 1000u);
     ASSERT_EQ(world_.boxes.size(), 2u);
     EXPECT_EQ(world_.boxes[1].text, mail::kNoAnswer);
     EXPECT_EQ(ViewChecker().tip, Text(IDS_MAIL_BAD_SERVER));

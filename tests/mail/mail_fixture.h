@@ -17,6 +17,7 @@
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
 #include "platform/World.h"
+#include "platform/Registry.h"
 #include "platform/Settings.h"
 
 namespace mailtest {
@@ -50,7 +51,7 @@ public:
     }
     int WaveOutDeviceCount() override { return waveDevices; }
     void Beep() override { ++beeps; }
-    uint64_t TickMs() override { return GetTickCount64(); }
+    uint32_t TickMs() override { return GetTickCount() + clockShift; }
 
     std::vector<Box> boxes;
     std::function<void()> onMessage;
@@ -61,6 +62,7 @@ public:
     std::vector<std::string> sounds;
     int waveDevices = 0;
     int beeps = 0;
+    uint32_t clockShift = 0;  // moves the clock, e.g. to just before it wraps
 };
 
 // One client connection as the scripted server sees it.
@@ -129,7 +131,7 @@ public:
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(110);
-        inet_pton(AF_INET, kAddress, &a.sin_addr);
+        a.sin_addr.s_addr = inet_addr(kAddress);
         bound_ = bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 4) == 0;
         thread_ = std::thread([this] { Run(); });
     }
@@ -227,7 +229,7 @@ inline void FillMaildir(const std::wstring& user, int n) {
         FindClose(h);
     }
     for (int i = 0; i < n; ++i) {
-        std::wstring path = box + L"\\new\\" + std::to_wstring(GetTickCount64()) + L"." + std::to_wstring(i) + L".test";
+        std::wstring path = box + L"\\new\\" + std::to_wstring(GetTickCount()) + L"." + std::to_wstring(i) + L".test";
         HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         std::string msg = "From: a@example.org\r\nSubject: test " + std::to_string(i) + "\r\n\r\nHello.\r\n";
@@ -242,7 +244,7 @@ inline void WriteMail(const char* key, const std::string& value) {
 }
 
 inline void WipeMailSettings() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(mail::MailAppName()).c_str());
+    platform::DeleteKeyTree(HKEY_CURRENT_USER, platform::SettingsKeyPath(mail::MailAppName()));
 }
 
 // Each test starts with no checker, a fresh checker object, no stored settings and a recording platform.

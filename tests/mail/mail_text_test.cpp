@@ -108,4 +108,32 @@ TEST(Base64, RoundTripAndRefusals) {
     for (const char* bad : {"", "abc", "ab=c", "a*cd", "TQ==TQ=="}) EXPECT_FALSE(mail::Base64Decode(bad)) << bad;
 }
 
+TEST(Addresses, OnlyFourDecimalPartsAreAnAddress) {
+    using Quad = std::array<uint8_t, 4>;
+    struct Case {
+        const char* text;
+        std::optional<Quad> want;
+    } cases[] = {
+        {"127.0.0.1", Quad{127, 0, 0, 1}},
+        {"0.0.0.0", Quad{0, 0, 0, 0}},
+        {"255.255.255.255", Quad{255, 255, 255, 255}},
+        {"010.1.1.1", Quad{10, 1, 1, 1}},  // decimal, never octal
+        {"256.0.0.1", std::nullopt},
+        {"1.2.3.1000", std::nullopt},
+        {"0001.2.3.4", std::nullopt},
+        {"127.1", std::nullopt},  // short forms go to the name lookup
+        {"1.2.3.4.", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..3.4", std::nullopt},
+        {".1.2.3", std::nullopt},
+        {"0x7f.0.0.1", std::nullopt},
+        {" 1.2.3.4", std::nullopt},
+        {"1.2.3.4 ", std::nullopt},
+        {"-1.2.3.4", std::nullopt},
+        {"pop.example.com", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mail::DottedQuad(c.text), c.want) << '"' << c.text << '"';
+}
+
 }  // namespace

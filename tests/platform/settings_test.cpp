@@ -19,7 +19,7 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override { Wipe(); }
     void TearDown() override { Wipe(); }
-    static void Wipe() { RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str()); }
+    static void Wipe() { platform::DeleteKeyTree(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp)); }
 };
 
 TEST_F(SettingsStore, ReadRules) {
@@ -55,6 +55,29 @@ TEST_F(SettingsStore, DeleteKeyAndSection) {
     EXPECT_EQ(platform::ReadSetting(kTestApp, "Explorer", "5000", "0"), "0");
     EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "Keep"), "x");
     platform::DeleteSettingSection(kTestApp, "Explorer");  // already gone: no error
+}
+
+TEST_F(SettingsStore, KeyTreeGoesWithEverythingUnderIt) {
+    const std::wstring root = platform::SettingsKeyPath(kTestApp);
+    auto exists = [](const std::wstring& path) {
+        HKEY k;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+        RegCloseKey(k);
+        return true;
+    };
+    // Several subkeys at each level: deleting one must not skip its sibling.
+    for (const wchar_t* path : {L"\\Tree\\A\\Deep\\Deeper", L"\\Tree\\A\\Other", L"\\Tree\\B", L"\\Beside"}) {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (root + path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(k, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 2 * sizeof(wchar_t));
+        RegCloseKey(k);
+    }
+    EXPECT_EQ(platform::DeleteKeyTree(HKEY_CURRENT_USER, root + L"\\Tree"), ERROR_SUCCESS);
+    EXPECT_FALSE(exists(root + L"\\Tree"));
+    EXPECT_TRUE(exists(root + L"\\Beside"));
+    EXPECT_EQ(platform::DeleteKeyTree(HKEY_CURRENT_USER, root + L"\\Tree"), ERROR_SUCCESS);  // already gone
 }
 
 TEST_F(SettingsStore, WriteReplacesWholeValue) {

@@ -12,6 +12,7 @@
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
 #include "platform/World.h"
+#include "platform/Registry.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -32,7 +33,7 @@ public:
     bool PlaySoundFile(const std::string&) override { return true; }
     int WaveOutDeviceCount() override { return 0; }
     void Beep() override {}
-    uint64_t TickMs() override { return GetTickCount64(); }
+    uint32_t TickMs() override { return GetTickCount(); }
     int messages = 0;
 };
 
@@ -76,6 +77,6 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("load %.1f ms; check median %.1f ms (min %.1f, max %.1f, %d checks) -> %s\n", load,
                 times[times.size() / 2], times.front(), times.back(), checks, mail::ViewChecker().tip.c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(app).c_str());
+    platform::DeleteKeyTree(HKEY_CURRENT_USER, platform::SettingsKeyPath(app));
     return quiet.messages ? 1 : 0;
 }
