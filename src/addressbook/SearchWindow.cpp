@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string_view>
 
 #include <commctrl.h>
 
@@ -22,6 +21,7 @@
 namespace addressbook {
 namespace {
 
+constexpr const char* kHintText = "    进行“姓名”搜索时可以用 *代替未知字符，进行模糊查询。";
 // A column added with its caption only gets the list's usual width of 1440 twips.
 constexpr int kColumnWidthTwips = 1440;
 
@@ -209,33 +209,6 @@ constexpr int kFrame1X = 240, kFrame1Y = 480;
 constexpr int kFrame2X = kFrame1X + 120, kFrame2Y = kFrame1Y + 120;
 constexpr int kFrame3X = kFrame1X + 120, kFrame3Y = kFrame1Y + 1560;
 
-// Wine's static control wraps only at blanks, which Chinese text has few of: the text gets line
-// breaks of its own, after the last character that fits the label's width (closing punctuation
-// stays with the character before it).
-std::wstring BrokenToWidth(HWND label, const std::wstring& text) {
-    RECT box{};
-    GetClientRect(label, &box);
-    platform::WindowDc dc(label);
-    if (!dc.get() || box.right <= 0) return text;
-    HGDIOBJ old = SelectObject(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    std::wstring out;
-    size_t start = 0;
-    while (start < text.size()) {
-        int fit = 0;
-        SIZE size{};
-        GetTextExtentExPointW(dc.get(), text.c_str() + start, static_cast<int>(text.size() - start), box.right, &fit,
-                              nullptr, &size);
-        size_t end = start + static_cast<size_t>(std::max(fit, 1));
-        while (end < text.size() && end > start + 1 && std::wstring_view(L"，。”、；：！？").find(text[end]) != std::wstring_view::npos)
-            --end;
-        out.append(text, start, end - start);
-        if (end < text.size()) out += L"\r\n";
-        start = end;
-    }
-    SelectObject(dc.get(), old);
-    return out;
-}
-
 skin::TwipsRect In(int x, int y, const skin::TwipsRect& r) { return {x + r.left, y + r.top, r.width, r.height}; }
 
 skin::XpButton Button(Form7& f, int id, const char* caption, const skin::TwipsRect& rect) {
@@ -267,9 +240,8 @@ void CreateControls(Form7& f) {
                         In(kFrame2X, kFrame2Y, {120, 360, 1455, 255}), font);
     skin::CreateControl(f.hwnd, "Static", "按姓名方式查询：", WS_CLIPSIBLINGS, -1,
                         In(kFrame2X, kFrame2Y, {120, 840, 1455, 255}), font);
-    HWND hint = skin::CreateControl(f.hwnd, "Static", kSearchHintText, WS_CLIPSIBLINGS, kIdSearchHintLabel,
-                                    In(kFrame2X, kFrame2Y, {3220, 300, 1695, 735}), font);
-    if (hint) SetWindowTextW(hint, BrokenToWidth(hint, platform::Widen(kSearchHintText)).c_str());
+    skin::CreateControl(f.hwnd, "Static", kHintText, WS_CLIPSIBLINGS, -1,
+                        In(kFrame2X, kFrame2Y, {3220, 300, 1695, 735}), font);
     // Shape1: the border around the hint.
     skin::CreateControl(f.hwnd, "Static", "", WS_CLIPSIBLINGS | SS_BLACKFRAME, -1,
                         In(kFrame2X, kFrame2Y, {3120, 240, 1815, 855}), font, WS_EX_TRANSPARENT);

@@ -19,10 +19,7 @@ enum SearchControl : int {
     kIdSearchFind = 704,     // 查找
     kIdSearchClear = 705,    // 清空
     kIdSearchAll = 706,      // 全部
-    kIdSearchHintLabel = 707,  // Label4, the hint on name patterns
 };
-
-inline constexpr const char* kSearchHintText = "    进行“姓名”搜索时可以用 *代替未知字符，进行模糊查询。";
 
 inline constexpr const char* kSearchFillIn = "请填写相关查找信息！";
 inline constexpr const char* kSearchPickOne = "请选择一项进行查找";

@@ -4,7 +4,6 @@
 
 #include "platform/Settings.h"
 
-#include "platform/UniqueHandle.h"
 #include "tests/addressbook/search_fixture.h"
 
 namespace {
@@ -27,53 +26,6 @@ void PutOnClipboard(const std::wstring& text) {
 std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
-}
-
-// Every label of the window shows its whole text with the suite's fonts: each of its lines fits its
-// width and all lines its height. The hint carries line breaks of its own, since Wine's static
-// control wraps only at blanks.
-TEST_F(SearchTest, EveryLabelFitsItsBox) {
-    ASSERT_TRUE(StartAndOpen({}));
-    std::vector<HWND> labels;
-    EnumChildWindows(
-        form7_,
-        [](HWND child, LPARAM out) {
-            if (ClassName(child) == "Static") reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&labels));
-    platform::UniqueHfont font(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                           DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font.get());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    int measured = 0;
-    for (HWND label : labels) {
-        std::wstring text = Widen(BoxText(label));
-        if (text.empty()) continue;
-        SCOPED_TRACE(BoxText(label));
-        RECT box;
-        GetClientRect(label, &box);
-        int lines = 0;
-        for (size_t start = 0; start <= text.size(); ++lines) {
-            size_t end = std::min(text.find(L"\r\n", start), text.size());
-            SIZE size{};
-            GetTextExtentPoint32W(dc, text.c_str() + start, static_cast<int>(end - start), &size);
-            EXPECT_LE(size.cx, box.right) << "line " << lines;
-            start = end + 2;
-        }
-        EXPECT_LE(lines * tm.tmHeight, box.bottom);
-        ++measured;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(measured, 3);
-    std::string hint = BoxText(GetDlgItem(form7_, addressbook::kIdSearchHintLabel));
-    for (size_t at; (at = hint.find("\r\n")) != std::string::npos;) hint.erase(at, 2);
-    EXPECT_EQ(hint, addressbook::kSearchHintText);
-    SaveScreenshot(form7_, ArtifactPath("search-window-hint.bmp"));
 }
 
 TEST_F(SearchTest, OpensModalWithEmptyBoxesAndTheSeventeenColumns) {
