@@ -34,6 +34,8 @@ constexpr int kWidthTwips = 7200;
 constexpr int kHeightTwips = 7830;
 constexpr int kPages = 3;
 constexpr int kBoxCount = 39;
+// The first box of each page, where the page button puts the focus.
+constexpr std::array<int, kPages> kFirstBox = {1, 16, 32};
 
 constexpr const char* kSave = "保存";
 constexpr const char* kModify = "修改";
@@ -143,6 +145,8 @@ struct Form5 {
     HWND hwnd = nullptr;
     Connection db;
     TableCursor table;
+    TableCursor lookup;  // the number lookups of 保存 and the quick view: the table cursor stays put
+    bool lookupFailed = false;  // the last quick view found nothing
     Mode mode = Mode::Browse;
     int page = 0;
 
@@ -267,7 +271,6 @@ void optBTN_Click(Form5& f, int index) {
         ShowWindow(f.frames[static_cast<std::size_t>(p)], SW_HIDE);
         for (HWND c : f.pageControls[static_cast<std::size_t>(p)]) ShowWindow(c, SW_HIDE);
     }
-    constexpr std::array<int, kPages> kFirstBox = {1, 16, 32};
     SetFocus(f.txt[static_cast<std::size_t>(kFirstBox[static_cast<std::size_t>(index)])]);
 }
 
@@ -320,6 +323,10 @@ void Command6_Click(Form5& f) {
     f.saveOrModify.SetCaption(kSave);
     EnterAddMode(f);
     f.mode = Mode::Add;
+    // The focused 添加 went disabled and took the focus with it: the first box of the page shown
+    // is where the new record is filled in (the number box is proposed and stays disabled).
+    if (IsWindowVisible(f.hwnd) && !GetFocus())
+        SetFocus(f.txt[static_cast<std::size_t>(kFirstBox[static_cast<std::size_t>(f.page)])]);
 }
 
 // Browsing: 首纪录, 前纪录, 后纪录, 尾纪录.
@@ -347,8 +354,8 @@ void Browse(Form5& f, int button) {
 void XpButton2_Click(Form5& f) { Browse(f, 2); }
 
 void Save(Form5& f) {
-    f.table.Seek(TrimBlanks(GetText(f.numberBox)));
-    if (!f.table.NoMatch()) {
+    f.lookup.Seek(TrimBlanks(GetText(f.numberBox)));
+    if (!f.lookup.NoMatch()) {
         Ask(f, kNumberExists, MB_ICONEXCLAMATION, kAttention);
         SetCheck1(f, true);
         FocusOnFirstPage(f, f.numberBox);
@@ -433,6 +440,7 @@ void Check3_Click(Form5& f) {
         LockRecordButtons(f);
         ClearFields(f);
         SetText(f.numberBox, "");
+        f.lookupFailed = false;
     } else {
         f.mode = Mode::Browse;
         EnableWindow(f.numberBox, FALSE);
@@ -440,6 +448,10 @@ void Check3_Click(Form5& f) {
         ShowWindow(f.quickViewLabel, SW_HIDE);
         f.quickView.Show(false);
         UnlockRecordButtons(f);
+        // After a lookup that found nothing the boxes show no record: show the one that 修改 and
+        // 删除 act on, the last record found or the one shown before view mode.
+        if (f.lookupFailed) ShowRecord(f);
+        f.lookupFailed = false;
     }
 }
 
@@ -451,11 +463,15 @@ void XpButton7_Click(Form5& f) {
         FocusOnFirstPage(f, f.numberBox);
         return;
     }
-    f.table.Seek(typed);
-    if (f.table.NoMatch()) {
+    // Looked up apart, so that a number no row has leaves the table cursor on its record.
+    f.lookup.Seek(typed);
+    if (f.lookup.NoMatch()) {
+        f.lookupFailed = true;
         Ask(f, kLookupNotFound, MB_ICONEXCLAMATION, kLookupFailedTitle);
         return;
     }
+    f.lookupFailed = false;
+    f.table.Seek(typed);
     SetText(f.numberBox, f.table.Field(kFields[0]));
     ClearFields(f);
     for (std::size_t i = 1; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
@@ -475,6 +491,7 @@ void OpenFromBox(Form5& f, HWND box, bool mail) {
 }
 
 void Form_QueryUnload(Form5& f) {
+    f.lookup.Close();
     f.table.Close();
     f.db.Close();
 }
@@ -543,6 +560,21 @@ LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+// The dialog manager's next-control request, which this window (no dialog) answers itself.
+void NextControl(Form5& f, WPARAM wp, LPARAM lp) {
+    HWND next = nullptr;
+    if (LOWORD(lp)) {
+        next = reinterpret_cast<HWND>(wp);
+    } else {
+        HWND from = GetFocus();
+        while (from && GetParent(from) != f.hwnd) from = GetParent(from);  // a list's own edit box
+        next = GetNextDlgTabItem(f.hwnd, from, wp != 0);
+    }
+    if (!next) return;
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+    SetFocus(next);
+}
+
 // ---- building the window ----
 
 HWND Label(Form5& f, const std::string& text, const TwipsRect& r, int id = -1) {
@@ -565,7 +597,10 @@ HWND Box(Form5& f, std::size_t field, int id) {
     const FieldPlace& p = kPlaces[field];
     DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
     if (p.multiline) style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
-    HWND box = skin::CreateControl(f.hwnd, "EDIT", "", style | WS_BORDER, id, p.box, f.font.get());
+    // The number box starts borderless: the edit control draws a frame it was created with whatever
+    // its style says later, so SetBorder alone gives it one.
+    if (field != 0) style |= WS_BORDER;
+    HWND box = skin::CreateControl(f.hwnd, "EDIT", "", style, id, p.box, f.font.get());
     if (p.limit) SendMessageW(box, EM_LIMITTEXT, static_cast<WPARAM>(p.limit), 0);
     f.pageControls[static_cast<std::size_t>(p.page)].push_back(box);
     return box;
@@ -674,6 +709,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         OnCommand(*f, LOWORD(wp), HIWORD(wp));
         return 0;
+    case WM_NEXTDLGCTL:  // a multi-line box hands Tab and Shift+Tab on
+        NextControl(*f, wp, lp);
+        return 0;
     case WM_CLOSE:
         Form_QueryUnload(*f);
         DestroyWindow(hwnd);
@@ -693,7 +731,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // Form_Load: everything up to showing the window. Null when the program is to end.
 Form5* Form_Load() {
     auto* f = new Form5;
-    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db)) {
+    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db) || !f->lookup.Open(f->db)) {
         delete f;
         platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
         return nullptr;

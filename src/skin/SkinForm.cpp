@@ -1,5 +1,7 @@
 #include "skin/SkinForm.h"
 
+#include <algorithm>
+
 #include <windowsx.h>
 #include <commctrl.h>
 
@@ -233,7 +235,7 @@ PixelRect SkinForm::PartRect(Part part) const {
     case Part::Close:
         return ToPixels({closeLeft_, kButtonTop, kButtonWidth, kButtonHeight});
     case Part::Label9:
-        return ToPixels(spec_.label9);
+        return linkBox_.right > linkBox_.left ? linkBox_ : ToPixels(spec_.label9);
     case Part::Vx:
         return ToPixels({spec_.vxLeft, spec_.vxTop, kVxBoxTwips, kVxBoxTwips});
     case Part::None:
@@ -397,11 +399,11 @@ void SkinForm::Form_Resize() {
     maxLeft_ = layout.maxLeft;
     minLeft_ = layout.minLeft;
     closeLeft_ = layout.closeLeft;
-    UpdateToolRects();
 
     // Steps 5-9 paint into a bitmap of the window's size, which WM_PAINT shows from then on.
     if (wPx > 0 && hPx > 0) {
         platform::WindowDc screen(hwnd_);
+        if (screen.get()) PlaceLink(screen.get(), hPx);
         platform::UniqueHdc mem(screen.get() ? CreateCompatibleDC(screen.get()) : nullptr);
         platform::UniqueHbitmap bitmap(screen.get() ? CreateCompatibleBitmap(screen.get(), wPx, hPx) : nullptr);
         if (mem && bitmap) {
@@ -413,9 +415,25 @@ void SkinForm::Form_Resize() {
             frameH_ = hPx;
         }
     }
+    UpdateToolRects();
     // Step 10.
     RMe();
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// The link's text goes below the bottom band's divider line when its box starts above it, and the
+// box that takes its clicks grows to hold the whole text, however wide the font draws it.
+void SkinForm::PlaceLink(HDC dc, int heightPx) {
+    constexpr int kGapBelowDivider = 2;
+    PixelRect box = ToPixels(spec_.label9);
+    std::wstring home = platform::Widen(skin::kHomePage);
+    HGDIOBJ oldFont = SelectObject(dc, linkFont_.get());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, home.c_str(), static_cast<int>(home.size()), &size);
+    SelectObject(dc, oldFont);
+    int top = std::max(box.top, heightPx - TwipsToPixels(kBottomDividerTwips) + 1 + kGapBelowDivider);
+    linkText_ = {box.left, top, box.left + size.cx, top + size.cy};
+    linkBox_ = {box.left, box.top, std::max(box.right, linkText_.right), std::max(box.bottom, linkText_.bottom)};
 }
 
 void SkinForm::PaintFrame(HDC dc, int w, int h) {
@@ -518,12 +536,11 @@ void SkinForm::Paint(HDC dc, const RECT& dirty) {
         PixelRect r = PartRect(Part::Vx);
         DrawIconEx(dc, r.left, r.top, vxIcon_.get(), kVxIconSize, kVxIconSize, 0, nullptr, DI_NORMAL);
     }
-    RECT link = ToRect(PartRect(Part::Label9));
+    RECT link = ToRect(linkText_.right > linkText_.left ? linkText_ : ToPixels(spec_.label9));
     std::wstring home = platform::Widen(skin::kHomePage);
     HGDIOBJ oldFont = SelectObject(dc, linkFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kCaptionDark);
-    // Not clipped to the label's box: the fallback for SimSun can be wider than SimSun itself.
     DrawTextW(dc, home.c_str(), static_cast<int>(home.size()), &link,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     SelectObject(dc, oldFont);

@@ -115,6 +115,7 @@ private:
     void Paint(HDC dc, const RECT& dirty);
     void PaintFrame(HDC dc, int wTwips, int hTwips);
     void UpdateToolRects();
+    void PlaceLink(HDC dc, int heightPx);
 
     SkinSpec spec_;
     HWND hwnd_ = nullptr;
@@ -128,6 +129,10 @@ private:
     Button min_;
     Button close_;
     Part pressed_ = Part::None;  // the part that holds the mouse capture
+    // Where the link's text is drawn and the box that takes its clicks (the table's box grown to
+    // hold the text), in pixels; empty until the first layout.
+    PixelRect linkText_{};
+    PixelRect linkBox_{};
 
     platform::UniqueHbitmap frame_;  // what the last layout painted
     int frameW_ = 0;

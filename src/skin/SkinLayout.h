@@ -47,6 +47,10 @@ inline constexpr int kButtonWidth = 255;
 inline constexpr int kButtonHeight = 240;
 inline constexpr int kBarHeight = 495;
 
+// The bottom band's divider line: the top row of the bottom-right corner piece, this far above the
+// window's bottom edge.
+inline constexpr int kBottomDividerTwips = 525;
+
 // One piece of the strip copied (stretched) onto the window.
 struct FramePiece {
     TwipsRect dest;

@@ -13,7 +13,9 @@
 #include "addressbook/SearchWindow.h"
 #include "addressbook/RecordEditor.h"
 #include "platform/Settings.h"
+#include "skin/SkinForm.h"
 #include "tests/addressbook/db_fixture.h"
+#include "tests/addressbook/search_fixture.h"
 
 namespace {
 
@@ -126,6 +128,22 @@ protected:
         EXPECT_EQ(box.title, title);
     }
 
+    // The editor's own control that holds the keyboard focus (a list's inner edit box stands for the list).
+    HWND FocusedControl() const {
+        HWND focus = searchtest::FocusOf(win_);
+        while (focus && GetParent(focus) != win_) focus = GetParent(focus);
+        return focus;
+    }
+
+    // Presses Tab (or Shift+Tab) for real and waits for the focus to reach `want`.
+    bool TabTo(bool back, HWND want) const {
+        if (back)
+            autom::PressKeys({VK_SHIFT}, VK_TAB);
+        else
+            autom::PressKeys({}, VK_TAB);
+        return autom::WaitUntil([&] { return FocusedControl() == want; }, Ms(3000));
+    }
+
     bool InAddMode() const {
         return Text(kIdSaveOrModify) == "保存" && Text(kIdDeleteOrCancel) == "取消" && !Enabled(kIdAdd) && !Enabled(kIdFind) &&
                !Enabled(kIdFirst) && Enabled(kIdSetNumber) && !Enabled(kIdViewMode);
@@ -208,6 +226,55 @@ TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
     }
 }
 
+// Every page's tab order, walked around once each way from its first box; the multi-line boxes
+// (remarks, street addresses, family members) hand the focus on like the one-line ones.
+TEST_F(EditorTest, TabWalksTheWholeTabOrderBothWaysOnEveryPage) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    constexpr int kFirstBox[] = {1, 16, 32};
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(Click(kIdPageButton + page));
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(std::string("page ") + std::to_string(page) + (back ? " Shift+Tab" : " Tab"));
+            HWND start = Item(FieldBoxId(kFirstBox[page]));
+            ASSERT_TRUE(searchtest::ClickInto(start));
+            HWND at = start;
+            int multiline = 0;
+            for (int steps = 0; steps < 100; ++steps) {
+                HWND want = GetNextDlgTabItem(win_, at, back);
+                ASSERT_TRUE(TabTo(back, want)) << "stuck after control " << GetDlgCtrlID(at);
+                multiline += (GetWindowLongW(at, GWL_STYLE) & ES_MULTILINE) && autom::ClassName(at) == "Edit";
+                at = want;
+                if (at == start) break;
+            }
+            EXPECT_EQ(at, start);
+            EXPECT_GE(multiline, 1) << "the walk met no multi-line box";
+        }
+    }
+}
+
+TEST_F(EditorTest, AddPutsTheFocusIntoTheFirstBoxOfThePageShown) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    struct Case {
+        int page;
+        int box;
+    } cases[] = {{0, 1}, {1, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(Click(kIdPageButton + c.page));
+        // A real click: the button takes the focus, then disables itself.
+        RECT r;
+        GetWindowRect(Item(kIdAdd), &r);
+        autom::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(autom::WaitUntil([&] { return InAddMode(); }));
+        EXPECT_TRUE(autom::WaitUntil([&] { return FocusedControl() == Item(FieldBoxId(c.box)); }, Ms(3000)));
+        // The keyboard works on from there.
+        EXPECT_TRUE(TabTo(false, GetNextDlgTabItem(win_, Item(FieldBoxId(c.box)), FALSE)));
+        ASSERT_TRUE(Click(kIdDeleteOrCancel));
+    }
+}
+
 TEST_F(EditorTest, MissingAddnumKeepsTheShownNumberAndSaveSaysItExists) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
@@ -280,6 +347,35 @@ TEST_F(EditorTest, CancelRightAfterAddOnTheThirdOfFiveShowsTheSecond) {
     EXPECT_TRUE(InBrowseMode());
     EXPECT_EQ(Text(kIdNumberBox), "2");
     EXPECT_EQ(Box(1), "n2");
+}
+
+// The lookup of 保存 does not move the cursor, so 取消 after any refusal still goes back from
+// the record that was shown when the add began.
+TEST_F(EditorTest, CancelAfterARefusedSaveShowsTheRecordBeforeTheOneShownAtAdd) {
+    AddRows({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}, {"5", "n5"}});
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* number;
+        const char* name;
+        const char* message;
+    } cases[] = {{"2", "someone", kNumberExists}, {"9", "", kNameEmpty}, {"", "", kNumberEmpty}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(Click(kIdFirst));
+        ASSERT_TRUE(Click(kIdNext));
+        ASSERT_TRUE(Click(kIdNext));
+        ASSERT_EQ(Text(kIdNumberBox), "3");
+        ASSERT_TRUE(Click(kIdAdd));
+        SetText(kIdNumberBox, c.number);
+        SetText(FieldBoxId(1), c.name);
+        autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+        ExpectBox(box, c.message, "注意");
+        Answer(box, IDOK);
+        ASSERT_TRUE(Click(kIdDeleteOrCancel));
+        EXPECT_TRUE(InBrowseMode());
+        EXPECT_EQ(Text(kIdNumberBox), "2");
+        EXPECT_EQ(Box(1), "n2");
+    }
 }
 
 TEST_F(EditorTest, ModifyAsksAndYesStoresAndShowsTheLastRecord) {
@@ -364,6 +460,85 @@ TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
     EXPECT_FALSE(IsWindowVisible(Item(kIdQuickView)));
     EXPECT_EQ(Box(1), "two");
     EXPECT_FALSE(Enabled(kIdNumberBox));
+}
+
+// A lookup that finds nothing leaves no record in doubt: leaving view mode shows the record that
+// 修改 and 删除 then act on, and neither claims a database failure.
+TEST_F(EditorTest, LeavingViewModeAfterAFailedLookupShowsTheRecordTheButtonsActOn) {
+    AddRows({{"1", "one"}, {"2", "two"}, {"3", "three"}});
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* found;  // looked up first; nullptr: none
+        const char* number;
+        const char* name;
+    } cases[] = {{nullptr, "1", "one"}, {"3", "3", "three"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(Click(kIdViewMode));
+        if (c.found) {
+            SetText(kIdNumberBox, c.found);
+            ASSERT_TRUE(Click(kIdQuickView));
+        }
+        SetText(kIdNumberBox, "99");
+        autom::MessageBoxInfo box = ClickForBox(kIdQuickView);
+        ExpectBox(box, kLookupNotFound, "查找失败");
+        Answer(box, IDOK);
+        ASSERT_TRUE(Click(kIdViewMode));
+        EXPECT_TRUE(InBrowseMode());
+        EXPECT_EQ(Text(kIdNumberBox), c.number);
+        EXPECT_EQ(Box(1), c.name);
+    }
+    SetText(FieldBoxId(1), "drei");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kModifyQuestion, "注意");
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("3"), "drei");
+    EXPECT_EQ(StoredName("99"), "<none>");
+
+    ASSERT_TRUE(Click(kIdViewMode));
+    SetText(kIdNumberBox, "99");
+    box = ClickForBox(kIdQuickView);
+    Answer(box, IDOK);
+    ASSERT_TRUE(Click(kIdViewMode));
+    box = ClickForBox(kIdDeleteOrCancel);
+    ExpectBox(box, kDeleteQuestion, "注意");
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("3"), "<none>");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+}
+
+// Whether the box shows a frame: a pixel of its outer right column or bottom row unlike the back colour.
+bool ShowsFrame(HWND box) {
+    RECT r;
+    GetWindowRect(box, &r);
+    HDC screen = GetDC(nullptr);
+    bool framed = false;
+    for (int x = r.left; x < r.right; ++x) framed |= GetPixel(screen, x, r.bottom - 1) != skin::kBackColour;
+    for (int y = r.top; y < r.bottom; ++y) framed |= GetPixel(screen, r.right - 1, y) != skin::kBackColour;
+    ReleaseDC(nullptr, screen);
+    return framed;
+}
+
+TEST_F(EditorTest, TheNumberBoxIsFramedOnlyWhereItTakesInput) {
+    AddRows({{"1", "one"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
+    ASSERT_TRUE(Start());
+    SetWindowPos(win_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    HWND number = Item(kIdNumberBox);
+    struct Step {
+        int click;  // 0: none
+        bool framed;
+        const char* what;
+    } steps[] = {{0, false, "browsing"},        {kIdViewMode, true, "view mode"},  {kIdViewMode, false, "browsing again"},
+                 {kIdAdd, false, "adding"},     {kIdSetNumber, true, "设置编号"}, {kIdSetNumber, false, "设置编号 off"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.click) {
+            ASSERT_TRUE(Click(s.click));
+        }
+        EXPECT_TRUE(autom::WaitUntil([&] { return ShowsFrame(number) == s.framed; }, Ms(3000)));
+    }
+    EXPECT_TRUE(autom::SaveScreenshot(win_, autom::ArtifactPath("record-editor-number-box.bmp")));
 }
 
 TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {

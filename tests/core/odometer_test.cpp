@@ -15,23 +15,7 @@ using core::TwipsPerPixel;
 
 constexpr TwipsPerPixel k96Dpi{15, 15};
 
-TEST(OdoUnitTable, RowsAsTheToolCountsThem) {
-    struct Row {
-        const char* name;
-        int32_t twips;
-        const char* format;
-    } want[] = {
-        {"英寸", 1440, "000000.00"},     {"厘米", 567, "000000.00"},       {"英尺", 14400, "000000.00"},
-        {"米", 56700, "000000.00"},      {"英里", 144000000, "0000.0000"}, {"公里", 56700000, "0000.0000"},
-    };
-    for (size_t i = 0; i < core::OdoUnit.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_STREQ(core::OdoUnit[i].name, want[i].name);
-        EXPECT_EQ(core::OdoUnit[i].twipsPerUnit, want[i].twips);
-        EXPECT_STREQ(core::OdoUnit[i].format, want[i].format);
-    }
-}
-
+// Each unit's name, size in twips and display format, seen through what the odometer shows.
 TEST(OdoDisplay, ReadingsInEachUnit) {
     struct Case {
         double twips;

@@ -10,8 +10,6 @@ using namespace autom;
 using tooltest::MainWindow;
 using tooltest::ToolTest;
 
-bool Bluish(COLORREF c) { return GetBValue(c) > GetRValue(c) + 50 && GetRValue(c) < 120; }
-
 TEST_F(ToolTest, SkinnedMainWindowOnScreen) {
     tool_ = StartTool();
     HWND main = MainWindow(tool_.Pid());
@@ -32,15 +30,23 @@ TEST_F(ToolTest, SkinnedMainWindowOnScreen) {
     HDC screen = GetDC(nullptr);
     COLORREF band = skintest::StripPixel(30, 4);
     bool painted = WaitUntil([&] { return GetPixel(screen, wr.left + 250, wr.top + 4) == band; });
-    // The caption in dark blue over the light title bar.
-    int dark = 0;
+    // The caption in its two colours, right of the title icon: each dark pixel with its light edge
+    // one pixel up and left (unless another dark pixel covers it).
+    int iconRight = skin::TwipsToPixels(skin::kTitleIconDest.left + skin::kTitleIconDest.width);
+    int dark = 0, edged = 0;
     for (int y = 6; y < 26; ++y)
-        for (int x = 34; x < 180; ++x) dark += Bluish(GetPixel(screen, wr.left + x, wr.top + y));
+        for (int x = iconRight + 1; x < 180; ++x) {
+            if (GetPixel(screen, wr.left + x, wr.top + y) != skin::kCaptionDark) continue;
+            ++dark;
+            COLORREF edge = GetPixel(screen, wr.left + x - 1, wr.top + y - 1);
+            edged += edge == skin::kCaptionLight || edge == skin::kCaptionDark;
+        }
     ReleaseDC(nullptr, screen);
 
     EXPECT_TRUE(SaveScreenshot(main, ArtifactPath("main-window.bmp")));
     EXPECT_TRUE(painted);
     EXPECT_GT(dark, 40);
+    EXPECT_EQ(edged, dark);
 }
 
 }  // namespace

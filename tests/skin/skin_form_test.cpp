@@ -68,7 +68,11 @@ TEST_F(SkinWindowTest, MainWindowLayoutPlacesBarAndButtons) {
     EXPECT_EQ(s.PartRect(Part::Max), skin::ToPixels({5940, 120, 255, 240}));
     EXPECT_EQ(s.PartRect(Part::Min), skin::ToPixels({5625, 120, 255, 240}));
     EXPECT_EQ(s.PartRect(Part::Close), skin::ToPixels({6255, 120, 255, 240}));
-    EXPECT_EQ(s.PartRect(Part::Label9), skin::ToPixels({360, 5160, 3495, 495}));
+    // The link's clickable box holds its place from the table (and may reach further, see below).
+    PixelRect label9 = skin::ToPixels({360, 5160, 3495, 495});
+    PixelRect link = s.PartRect(Part::Label9);
+    EXPECT_TRUE(link.left <= label9.left && link.top <= label9.top && link.right >= label9.right &&
+                link.bottom >= label9.bottom);
     EXPECT_EQ(s.PartRect(Part::Vx), skin::ToPixels({6120, 5070, 420, 420}));
 }
 
@@ -261,6 +265,56 @@ COLORREF Printed(HWND w, POINT p) {
     COLORREF c = GetPixel(dc.get(), p.x, p.y);
     SelectObject(dc.get(), old);
     return c;
+}
+
+// Every skinned window: each pixel of the home-page link's text lies inside its clickable box, and
+// the bottom band's divider line runs unbroken under it.
+TEST_F(SkinWindowTest, TheLinkTextStaysInsideItsClickableBoxAndOffTheDivider) {
+    struct Window {
+        const char* name;
+        int w, h;
+        skin::TwipsRect label9;
+        int vxLeft, vxTop;
+    } windows[] = {
+        {"FormMain", 6720, 5805, {360, 5160, 3495, 495}, 6120, 5070},
+        {"FrmUnits", 5460, 4470, {360, 3790, 3700, 375}, 4870, 3750},
+        {"Form3", 6045, 6855, {360, 6240, 3975, 495}, 5450, 6150},
+        {"frmConfigurar", 6240, 6135, {360, 5520, 3975, 375}, 5640, 5430},
+        {"Form2", 5280, 3510, {360, 2880, 3975, 495}, 4680, 2790},
+        {"form5", 7200, 7830, {240, 7200, 3975, 495}, 6600, 7110},
+        {"Form7", 5760, 5175, {240, 4560, 3975, 495}, 5160, 4455},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.name);
+        HWND w = Make({win.w, win.h, " test", win.label9, win.vxLeft, win.vxTop, true, skin::kTitleIconSource, {}});
+        int wPx = skin::TwipsToPixels(win.w), hPx = skin::TwipsToPixels(win.h);
+        platform::UniqueHdc dc(CreateCompatibleDC(nullptr));
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, wPx, -hPx, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        platform::UniqueHbitmap bmp(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        HGDIOBJ old = SelectObject(dc.get(), bmp.get());
+        SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+
+        PixelRect link = form_->skin.PartRect(Part::Label9);
+        int vxLeft = skin::TwipsToPixels(win.vxLeft);
+        int divider = hPx - skin::TwipsToPixels(skin::kBottomDividerTwips);
+        int textPixels = 0, outside = 0, onDivider = 0;
+        for (int y = hPx / 2; y < hPx; ++y)
+            for (int x = 0; x < vxLeft; ++x) {
+                if (GetPixel(dc.get(), x, y) != skin::kCaptionDark) continue;
+                ++textPixels;
+                outside += x < link.left || x >= link.right || y < link.top || y >= link.bottom;
+            }
+        for (int x = link.left; x < link.right && x < vxLeft; ++x)
+            onDivider += GetPixel(dc.get(), x, divider) != skintest::StripPixel(30, skin::TwipsToPixels(skin::kStripHeightTwips) - skin::TwipsToPixels(skin::kBottomDividerTwips));
+        SelectObject(dc.get(), old);
+        EXPECT_GT(textPixels, 100);
+        EXPECT_EQ(outside, 0) << "link pixels outside the box " << link.left << "," << link.top << "-" << link.right << "," << link.bottom;
+        EXPECT_EQ(onDivider, 0) << "the divider at row " << divider << " is broken";
+        DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
 }
 
 TEST_F(SkinWindowTest, CaptionButtonsShowTheirPictures) {

@@ -14,6 +14,7 @@ TEST(ModUrl, EachLinkOpensItsTargetAsItIs) {
     } cases[] = {
         {"OpenHome", skin::OpenHome, "http://www.velmo.example"},
         {"OpenForum", skin::OpenForum, "http://www.velmo.example/software/dispbbs.asp?boardid=2&Id=1"},
+        // The subject keeps its trailing blank; nothing is percent-encoded.
         {"SendFeedback", skin::SendFeedback,
          "mailto:feedback@velmo.example?subject=意见反馈 &body=如果您无法发送电子邮件，请登陆"
          "http://www.velmo.example/software/留下您的宝贝意见和建议，谢谢！"},
@@ -32,13 +33,6 @@ TEST(ModUrl, EachLinkOpensItsTargetAsItIs) {
         EXPECT_EQ(o.dir, "C:\\");
         EXPECT_EQ(o.show, 1);
     }
-}
-
-TEST(ModUrl, FeedbackSubjectKeepsItsTrailingBlank) {
-    std::string t = skin::FeedbackTarget();
-    EXPECT_NE(t.find("?subject=意见反馈 &body="), std::string::npos);
-    EXPECT_NE(t.find(std::string(skin::kHomePage) + "/software/"), std::string::npos);
-    EXPECT_EQ(t.find('%'), std::string::npos);
 }
 
 }  // namespace
