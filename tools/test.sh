@@ -11,6 +11,8 @@ for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
   cmake --preset "$preset" -DZENTRI_SHIPPED_DIR="$here/build/win32/bin" >/dev/null
   cmake --build --preset "$preset"
 done
+# The mail checker's parsers, fuzzed on the host for a bounded time.
+bash tools/fuzz-mail.sh
 export ZENTRI_ARTIFACTS="$here/build/artifacts"
 mkdir -p "$ZENTRI_ARTIFACTS"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

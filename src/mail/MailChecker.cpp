@@ -1,22 +1,22 @@
 // The mail checker's window. It stays hidden except as the new-mail pop-up.
 #include "mail/MailChecker.h"
 
-#include <shellapi.h>
-#include <winsock2.h>
-
-#include <cwchar>
 #include <limits>
 #include <string_view>
 
-#include "platform/MessageLoop.h"
-#include "mail/MailText.h"
+#include "mail/CheckerIcon.h"
 #include "mail/MailSettings.h"
+#include "mail/MailText.h"
+#include "mail/Pop3Dialogue.h"
 #include "mail/Pop3Link.h"
-#include "platform/World.h"
+#include "mail/ReplyWait.h"
+#include "platform/MessageLoop.h"
+#include "platform/ModalWindow.h"
 #include "platform/Settings.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
+#include "platform/World.h"
 #include "res/ids.h"
 #include "res/mail_ids.h"
 #include "skin/XpButton.h"
@@ -24,43 +24,13 @@
 namespace mail {
 namespace {
 
-constexpr const char* kClass = "ZentriMailChecker";
+constexpr const char* kClass = kCheckerClass;
 constexpr const char* kIconClass = "ZentriMailTrayIcon";
 constexpr int kTwipsPerPixel = 15;
 constexpr int kClientWidth = 4800 / kTwipsPerPixel;
 constexpr int kClientHeight = 2550 / kTwipsPerPixel;
 constexpr COLORREF kBackground = RGB(250, 250, 250);
-constexpr DWORD kStepMs = 200;
 constexpr const char* kTypeMismatch = "类型不匹配";
-
-// What belongs to the checker as a whole and outlives an unload: a new load goes on from here.
-struct FormObject {
-    int16_t CheckCountdown = 0;
-    bool NotifyEmpty = false;
-    int16_t IconFrame = 0;
-    NOTIFYICONDATAW record{};
-    int shownIcon = 0;
-    std::string shownTip;
-};
-FormObject g_form;
-HWND g_checker = nullptr;
-
-// Winsock for as long as a checker window lives.
-class WsaSession {
-public:
-    WsaSession() {
-        WSADATA d;
-        ok_ = WSAStartup(MAKEWORD(2, 2), &d) == 0;
-    }
-    ~WsaSession() {
-        if (ok_) WSACleanup();
-    }
-    WsaSession(const WsaSession&) = delete;
-    WsaSession& operator=(const WsaSession&) = delete;
-
-private:
-    bool ok_ = false;
-};
 
 struct FrmMain {
     HWND hwnd = nullptr;
@@ -69,8 +39,8 @@ struct FrmMain {
     HWND lblTime = nullptr;   // lblMsg(1)
     HWND imgNewMail = nullptr;
     platform::UniqueHmenu menu;
+    HWND aceptar = nullptr;  // cmdAceptar
     platform::UniqueHfont font, bigFont;
-    WsaSession wsa;  // before the link: the link's socket goes first
     Pop3Link wsock;
     int pictureId = 0;
     bool iconUp = false;
@@ -108,46 +78,8 @@ std::string LoadText(UINT id) {
     return n > 0 && p ? platform::Narrow(std::wstring_view(p, static_cast<size_t>(n))) : std::string();
 }
 
-HICON LoadIconRes(int id, int size) {
-    return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
-}
-
-HICON TrayPicture(int id) { return LoadIconRes(id, GetSystemMetrics(SM_CXSMICON)); }
-
-void SetRecordTip(const std::string& tip) {
-    std::wstring w = platform::Widen(tip);
-    size_t room = sizeof g_form.record.szTip / sizeof(wchar_t) - 1;
-    if (w.size() > room) w.resize(room);
-    wcscpy(g_form.record.szTip, w.c_str());
-}
-
-void FillRecord(FrmMain& f, int iconId, const std::string& tip) {
-    NOTIFYICONDATAW& r = g_form.record;
-    r = NOTIFYICONDATAW{};
-    r.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    r.hWnd = f.trayIcon;
-    r.uID = kCheckerIconId;
-    r.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    r.uCallbackMessage = kCheckerCallback;
-    r.hIcon = TrayPicture(iconId);
-    SetRecordTip(tip);
-}
-
-void AddTrayIcon(FrmMain& f) {
-    FillRecord(f, IDI_MAIL_EMPTY, kIconTipLoaded);
-    f.iconUp = Shell_NotifyIconW(NIM_ADD, &g_form.record) != FALSE;
-    g_form.shownIcon = IDI_MAIL_EMPTY;
-    g_form.shownTip = kIconTipLoaded;
-}
-
-void ChangeTrayIcon(FrmMain& f, int iconId, const std::string& tip) {
-    if (Abandoned(f)) return;
-    SetRecordTip(tip);
-    g_form.record.hIcon = TrayPicture(iconId);
-    Shell_NotifyIconW(NIM_MODIFY, &g_form.record);
-    g_form.shownIcon = iconId;
-    g_form.shownTip = tip;
+void ChangeIcon(FrmMain& f, int iconId, const std::string& tip) {
+    if (!Abandoned(f)) ChangeTrayIcon(f.trayIcon, iconId, tip);
 }
 
 void SetTimerRunning(FrmMain& f, bool on) {
@@ -193,60 +125,16 @@ bool Pump(FrmMain& f) {
     return !Abandoned(f);
 }
 
-uint32_t Now() { return platform::World().TickMs(); }
-
-enum class Wait { Ok, Failed, Abandoned };
-
-// Waits for the server's next reply while the tool's messages keep running and the icon turns.
-Wait WaitFor(FrmMain& f, std::string_view expected, std::string& reply) {
-    if (g_form.IconFrame == 0) g_form.IconFrame = IDI_MAIL_WAIT1;
-    const uint32_t start = Now();
-    const std::string tip = LoadText(IDS_MAIL_WAITING);
-    for (;;) {
-        f.wsock.Read();
-        switch (f.wsock.Replies().TakeReply(reply)) {
-        case ReplyBuffer::Take::Line:
-            return ReplyIs(reply, expected) ? Wait::Ok : Wait::Failed;
-        case ReplyBuffer::Take::Overlong:
-            return Wait::Failed;
-        case ReplyBuffer::Take::None:
-            break;
-        }
-        double elapsed = static_cast<double>(Now() - start) / 1000.0;
-        if (!Pump(f)) return Wait::Abandoned;
-        ChangeTrayIcon(f, g_form.IconFrame, tip);
-        if (LeadingNumber(MailSettings.TimeOut) < elapsed) return Wait::Failed;
-
-        // Sleep out the step on the socket and the queue together, so a reply is taken as it comes.
-        const uint32_t stepStart = Now();
-        bool replyCame = false;
-        for (uint32_t spent = 0; spent < kStepMs && !replyCame; spent = Now() - stepStart) {
-            HANDLE ready = f.wsock.ReadyEvent();
-            DWORD count = ready ? 1 : 0;
-            DWORD r = MsgWaitForMultipleObjects(count, ready ? &ready : nullptr, FALSE,
-                                                kStepMs - spent, QS_ALLINPUT);
-            if (ready && r == WAIT_OBJECT_0) {
-                f.wsock.Read();
-                replyCame = f.wsock.Replies().HasReply();
-            } else if (r == WAIT_OBJECT_0 + count) {
-                if (!Pump(f)) return Wait::Abandoned;
-            }
-        }
-        if (!replyCame) {
-            g_form.IconFrame = static_cast<int16_t>(g_form.IconFrame + 10);
-            if (g_form.IconFrame > IDI_MAIL_WAIT4) g_form.IconFrame = IDI_MAIL_WAIT1;
-        }
-    }
-}
-
 void ErrorPath(FrmMain& f, const std::string& description) {
     platform::MsgBox(description, MB_OK | MB_ICONERROR);
     f.wsock.Close();
 }
 
-void FailureEnding(FrmMain& f, const char* text, const char* title, UINT tipId) {
+void FailureEnding(FrmMain& f, const Pop3Step& step) {
+    const char *text = step.failText, *title = step.failTitle;
+    UINT tipId = static_cast<UINT>(step.failTipId);
     platform::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, title);
-    ChangeTrayIcon(f, IDI_MAIL_FAILED, LoadText(tipId));
+    ChangeIcon(f, IDI_MAIL_FAILED, LoadText(tipId));
     f.wsock.Close();
 }
 
@@ -277,6 +165,8 @@ void ShowPopup(FrmMain& f) {
     }
     ShowWindow(f.hwnd, SW_SHOW);
     SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // "知道了" takes the keys: Enter presses it, Esc does the same through the dialog keys.
+    SetFocus(f.aceptar);
 }
 
 // One POP3 dialogue, from connect to one of its three ends.
@@ -286,68 +176,54 @@ void Check(FrmMain& f) {
         ErrorPath(f, error);
         return;
     }
-    struct Step {
-        std::string command;  // empty: the greeting
-        std::string argument;
-        const char* text;
-        const char* title;
-        UINT tipId;
-    } steps[] = {
-        {{}, {}, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_SERVER},
-        {"USER ", MailSettings.User, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_USER},
-        {"PASS ", MailSettings.Passwd, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_PASSWORD},
-        {"STAT", {}, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_STAT},
-    };
+    const WaitHooks hooks{[&f] { return Pump(f); },
+                          [&f, tip = LoadText(IDS_MAIL_WAITING)](int frame) { ChangeIcon(f, frame, tip); }};
+    Pop3Dialogue dialogue(MailSettings.User, MailSettings.Passwd);
     std::string reply;
-    for (const Step& s : steps) {
-        if (!s.command.empty()) {
-            // A user name or password with a line break in it is never sent: it is a wrong one.
-            if (!FitsOneCommand(s.argument)) {
-                FailureEnding(f, s.text, s.title, s.tipId);
-                return;
-            }
-            if (!f.wsock.Send(s.command + s.argument + "\r\n", error)) {
-                ErrorPath(f, error);
-                return;
-            }
-        }
-        Wait w = WaitFor(f, "+OK", reply);
+    Pop3Dialogue::Answer next{};
+    for (;;) {
+        Wait w = WaitFor(f.wsock, LeadingNumber(MailSettings.TimeOut), reply, hooks);
         if (w == Wait::Abandoned) return;
-        if (w == Wait::Failed) {
-            FailureEnding(f, s.text, s.title, s.tipId);
+        next = dialogue.Next(w == Wait::Reply ? std::optional<std::string_view>(reply) : std::nullopt);
+        if (next.kind == Pop3Dialogue::Answer::Failed) {
+            FailureEnding(f, Pop3StepAt(next.step));
+            return;
+        }
+        if (next.kind == Pop3Dialogue::Answer::Done) break;
+        if (!f.wsock.Send(next.text, error)) {
+            ErrorPath(f, error);
             return;
         }
     }
 
-    auto cut = CutStatCount(reply);
-    if (!cut) {
+    if (!next.countText) {
         ErrorPath(f, kTypeMismatch);
         return;
     }
-    std::string line = CountLine(*cut);
+    std::string line = CountLine(*next.countText);
     SetWindowTextW(f.lblCount, platform::Widen(line).c_str());
     SetWindowTextW(f.lblTime, platform::Widen(GeneralDate()).c_str());
-    auto count = StatCountNumber(*cut);
-    if (!count) {
+    if (!next.count) {
         ErrorPath(f, kTypeMismatch);
         return;
     }
-    SetPicture(f, *count > 0 ? IDI_MAIL_HAPPY : IDI_MAIL_SAD);
-    if (*count > 0) {
-        ChangeTrayIcon(f, IDI_MAIL_FOUND, line);
+    const int32_t count = *next.count;
+    SetPicture(f, count > 0 ? IDI_MAIL_HAPPY : IDI_MAIL_SAD);
+    if (count > 0) {
+        ChangeIcon(f, IDI_MAIL_FOUND, line);
         if (HasSoundDevice())
             PlayMailSound();
         else
             platform::World().Beep();
     } else {
-        ChangeTrayIcon(f, IDI_MAIL_EMPTY, line);
+        ChangeIcon(f, IDI_MAIL_EMPTY, line);
     }
     // The answer to QUIT is not awaited, so a refused send changes nothing either.
-    f.wsock.Send("QUIT\r\n", error);
+    f.wsock.Send(Pop3Dialogue::kQuit, error);
     f.wsock.Close();
-    g_form.CheckCountdown = WholeMinutes(MailSettings.Interval);
-    if (*count > 0 || g_form.NotifyEmpty) ShowPopup(f);
-    g_form.NotifyEmpty = true;
+    CheckerState.CheckCountdown = WholeMinutes(MailSettings.Interval);
+    if (count > 0 || CheckerState.NotifyEmpty) ShowPopup(f);
+    CheckerState.NotifyEmpty = true;
 }
 
 void mnuOptionsCheckNow_Click(FrmMain& f) {
@@ -359,9 +235,9 @@ void mnuOptionsCheckNow_Click(FrmMain& f) {
 }
 
 void tmrCheck_Timer(FrmMain& f) {
-    if (g_form.CheckCountdown != std::numeric_limits<int16_t>::min()) --g_form.CheckCountdown;
-    if (g_form.CheckCountdown == 0) {
-        g_form.NotifyEmpty = false;
+    if (CheckerState.CheckCountdown != std::numeric_limits<int16_t>::min()) --CheckerState.CheckCountdown;
+    if (CheckerState.CheckCountdown == 0) {
+        CheckerState.NotifyEmpty = false;
         mnuOptionsCheckNow_Click(f);
     }
 }
@@ -376,7 +252,7 @@ void mnuOptionsExecutemail_Click(FrmMain&) {
 
 void mnuOptionsConfigurar_Click(FrmMain&) {
     // The settings dialog opens here once it exists.
-    g_form.CheckCountdown = WholeMinutes(MailSettings.Interval);
+    CheckerState.CheckCountdown = WholeMinutes(MailSettings.Interval);
 }
 
 void startww_Click(FrmMain& f) {
@@ -428,6 +304,14 @@ void OnCommand(FrmMain& f, UINT id) {
     case kCmdCerrar: DestroyWindow(f.hwnd); break;
     case kCmdAceptar: cmdAceptar_Click(f); break;
     case kCmdOpenEmail: cmdOpenEmail_Click(f); break;
+    // The dialog keys: Enter presses the button that has the focus, Esc closes the pop-up.
+    case IDOK:
+        if (GetFocus() == GetDlgItem(f.hwnd, kCmdOpenEmail))
+            cmdOpenEmail_Click(f);
+        else
+            cmdAceptar_Click(f);
+        break;
+    case IDCANCEL: cmdAceptar_Click(f); break;
     }
 }
 
@@ -449,15 +333,22 @@ void Form_Create(FrmMain& f) {
     f.lblTime = Child(f, L"STATIC", "", SS_CENTER, 1560, 240, 2415, 375, 0, f.font.get());
     f.imgNewMail = Child(f, L"STATIC", "", SS_ICON, 360, 840, 555, 555, 0, f.font.get());
     f.lblCount = Child(f, L"STATIC", "", SS_CENTER, 960, 840, 3645, 840, 0, f.bigFont.get());
-    skin::XpButton::Create(f.hwnd, kCmdAceptar, "知道了", {1080, 1800, 1215, 375}).SetFont(f.font.get());
+    skin::XpButton aceptar = skin::XpButton::Create(f.hwnd, kCmdAceptar, "知道了", {1080, 1800, 1215, 375});
+    aceptar.SetFont(f.font.get());
+    f.aceptar = aceptar.Hwnd();
     skin::XpButton::Create(f.hwnd, kCmdOpenEmail, "去收信", {2520, 1800, 1215, 375}).SetFont(f.font.get());
+    platform::AddModeless(f.hwnd);  // Enter, Esc and Tab on the pop-up
     SetTimerRunning(f, true);
 }
 
 void Form_Load(FrmMain& f) {
     SetMenuCaptions(f);
     LoadMailSettings();
-    AddTrayIcon(f);
+    f.iconUp = AddTrayIcon(f.trayIcon, IDI_MAIL_EMPTY, kIconTipLoaded);
+    if (!f.iconUp) {  // what the icon shows, had the shell taken it
+        CheckerState.IconId = IDI_MAIL_EMPTY;
+        CheckerState.IconTip = kIconTipLoaded;
+    }
     mnuOptionsCheckNow_Click(f);
     if (Abandoned(f)) return;
     LoadStartupMenuState(f);
@@ -468,7 +359,8 @@ void Form_Load(FrmMain& f) {
 }
 
 void Form_Unload(FrmMain& f) {
-    Shell_NotifyIconW(NIM_DELETE, &g_form.record);
+    platform::RemoveModeless(f.hwnd);
+    DeleteTrayIcon(f.trayIcon);
     f.iconUp = false;
     f.wsock.Close();
     KillTimer(f.hwnd, kCheckTimerId);
@@ -488,11 +380,9 @@ LRESULT CALLBACK TrayIconProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     FrmMain* f = platform::WindowState<FrmMain>(hwnd, msg, lp);
-    if (msg == WM_NCCREATE) g_checker = hwnd;
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         platform::DetachWindowState(hwnd);
-        if (g_checker == hwnd) g_checker = nullptr;
         f->gone = true;
         f->hwnd = nullptr;
         if (f->busy == 0) delete f;
@@ -514,6 +404,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SetBkColor(dc, kBackground);
         return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND));
     }
+    case WM_SETFOCUS:  // the pop-up's keys go to "知道了"
+        SetFocus(f->aceptar);
+        return 0;
     case WM_CLOSE:  // the pop-up's close box does what "知道了" does
         cmdAceptar_Click(*f);
         return 0;
@@ -551,15 +444,22 @@ void RegisterClasses() {
 
 }  // namespace
 
-HWND CheckerWindow() { return g_checker; }
+HWND CheckerWindow() { return platform::FindThreadWindow(kClass); }
+
+namespace {
+FrmMain* Loaded() {
+    HWND w = CheckerWindow();
+    return w ? State(w) : nullptr;
+}
+}  // namespace
 
 HWND CheckerIconWindow() {
-    FrmMain* f = g_checker ? State(g_checker) : nullptr;
+    FrmMain* f = Loaded();
     return f ? f->trayIcon : nullptr;
 }
 
 bool frmMain_Load() {
-    if (g_checker) return true;
+    if (CheckerWindow()) return true;
     RegisterClasses();
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_TOOLWINDOW;
@@ -579,27 +479,22 @@ bool frmMain_Load() {
 }
 
 void frmMain_AddIconAgain() {
-    FrmMain* f = g_checker ? State(g_checker) : nullptr;
+    FrmMain* f = Loaded();
     if (!f || f->iconUp) return;
-    FillRecord(*f, IDI_MAIL_EMPTY, kIconTipStarted);
-    if (Shell_NotifyIconW(NIM_ADD, &g_form.record)) {
-        f->iconUp = true;
-        g_form.shownIcon = IDI_MAIL_EMPTY;
-        g_form.shownTip = kIconTipStarted;
-    }
+    f->iconUp = AddTrayIcon(f->trayIcon, IDI_MAIL_EMPTY, kIconTipStarted);
 }
 
 void ResetCheckerObject() {
-    if (!g_checker) g_form = FormObject{};
+    if (!CheckerWindow()) CheckerState = CheckerRecords{};
 }
 
 CheckerView ViewChecker() {
     CheckerView v;
-    v.iconId = g_form.shownIcon;
-    v.tip = g_form.shownTip;
-    v.countdown = g_form.CheckCountdown;
-    v.notifyEmpty = g_form.NotifyEmpty;
-    FrmMain* f = g_checker ? State(g_checker) : nullptr;
+    v.iconId = CheckerState.IconId;
+    v.tip = CheckerState.IconTip;
+    v.countdown = CheckerState.CheckCountdown;
+    v.notifyEmpty = CheckerState.NotifyEmpty;
+    FrmMain* f = Loaded();
     if (!f) return v;
     v.loaded = true;
     v.checking = f->checking;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "mail/CheckerIcon.h"
+#include "mail/Pop3Dialogue.h"
+
 namespace mail {
 
-inline constexpr UINT kCheckerIconId = 1;
-inline constexpr UINT kCheckerCallback = WM_MOUSEMOVE;
+inline constexpr const char* kCheckerClass = "ZentriMailChecker";
 inline constexpr UINT_PTR kCheckTimerId = 1;
 inline constexpr UINT kCheckTimerMs = 60000;
 
@@ -28,14 +30,10 @@ enum : UINT {
 inline constexpr const char* kCheckerCaption = "Velmo快捷小工具 - E-Mail探测器";
 inline constexpr const char* kIconTipLoaded = "Velmo快捷小工具 E-Mail探测器";
 inline constexpr const char* kIconTipStarted = "Zentri Email checker";
-inline constexpr const char* kNoAnswer = "服务器无响应或您的设置错误";
-inline constexpr const char* kNoAnswerTitle = "连接服务器时发生错误";
-inline constexpr const char* kBadLogin = "您的用户名或密码不正确";
-inline constexpr const char* kBadLoginTitle = "错误";
 inline constexpr const char* kMailProgramFailed =
     "在调用电子邮件程序时发生错误，请检查您输入的程序路径和名称是否正确！";
 
-// The checker window while it is loaded, else null.
+// The checker window while it is loaded, else null (found by its class, on this thread).
 HWND CheckerWindow();
 // The hidden window that receives the icon's callbacks.
 HWND CheckerIconWindow();

@@ -1,44 +1,37 @@
 #include "mail/MailSettings.h"
 
 #include <windows.h>
-#include <wincrypt.h>
-
-#include <vector>
 
 #include "mail/MailText.h"
 #include "mail/MailChecker.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "platform/SystemLibraries.h"
 
 namespace mail {
 
 MailSettingsData MailSettings;
+CheckerRecords CheckerState;
 std::string AddinstText;
 
 std::string MailAppName() { return platform::ProgramName(); }
 
 std::string ProtectPassword(const std::string& clear) {
     if (clear.empty()) return {};
-    DATA_BLOB in{static_cast<DWORD>(clear.size()), reinterpret_cast<BYTE*>(const_cast<char*>(clear.data()))};
-    DATA_BLOB out{};
-    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return {};
-    std::vector<unsigned char> bytes(out.pbData, out.pbData + out.cbData);
-    LocalFree(out.pbData);
-    return Base64Encode(bytes);
+    auto bytes = platform::ProtectForUser(clear);
+    return bytes ? Base64Encode(*bytes) : std::string();
+}
+
+std::optional<std::string> OpenProtectedPassword(const std::string& stored) {
+    auto bytes = Base64Decode(stored);
+    if (!bytes) return std::nullopt;
+    return platform::UnprotectForUser(*bytes);
 }
 
 std::string UnprotectPassword(const std::string& stored) {
-    auto bytes = Base64Decode(stored);
-    if (!bytes) return stored;
-    DATA_BLOB in{static_cast<DWORD>(bytes->size()), bytes->data()};
-    DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return stored;
-    std::string clear(reinterpret_cast<const char*>(out.pbData), out.cbData);
-    SecureZeroMemory(out.pbData, out.cbData);
-    LocalFree(out.pbData);
-    return clear;
+    auto clear = OpenProtectedPassword(stored);
+    return clear ? *clear : stored;
 }
 
 void WritePassword(const std::string& clear) {
@@ -53,7 +46,12 @@ void LoadMailSettings() {
     MailSettingsData& m = MailSettings;
     m.Host = platform::ReadSetting(app, kMailSection, "Host", "");
     m.User = platform::ReadSetting(app, kMailSection, "User", "");
-    m.Passwd = UnprotectPassword(platform::ReadSetting(app, kMailSection, "Passwd", ""));
+    std::string stored = platform::ReadSetting(app, kMailSection, "Passwd", "");
+    auto clear = OpenProtectedPassword(stored);
+    m.Passwd = clear ? *clear : stored;
+    // A password found in clear text (an older installation, a hand edit) is stored protected now.
+    if (!clear && !stored.empty()) WritePassword(stored);
+    SecureZeroMemory(stored.data(), stored.size());
     m.Interval = platform::ReadSetting(app, kMailSection, "Interval", "15");
     m.Program = platform::ReadSetting(app, kMailSection, "Program", "");
     m.Arguments = platform::ReadSetting(app, kMailSection, "Arguments", "");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/SystemLibraries.h"
 #include "platform/Utf.h"
 
 namespace mail {
@@ -39,10 +40,11 @@ LRESULT CALLBACK Pop3Link::ResolverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 void Pop3Link::Connect(const in_addr& address) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(port_);
+    // The port in network byte order, without the library's helper.
+    to.sin_port = static_cast<u_short>(((port_ & 0xff) << 8) | (port_ >> 8));
     to.sin_addr = address;
-    int r = connect(sock_.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (r != 0 && WSAGetLastError() != WSAEWOULDBLOCK) return;
+    int r = ws_->connect(sock_.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (r != 0 && ws_->WSAGetLastError() != WSAEWOULDBLOCK) return;
     open_ = true;
 }
 
@@ -60,20 +62,25 @@ void Pop3Link::Resolved(HANDLE task, LPARAM result) {
 bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& error) {
     Close();
     replies_.Clear();
-    sock_.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    if (!sock_) {
-        error = SocketErrorText(WSAGetLastError());
+    ws_ = platform::Winsock();
+    if (!ws_) {
+        error = SocketErrorText(WSASYSNOTREADY);
         return false;
     }
-    event_.reset(WSACreateEvent());
-    if (!event_ || WSAEventSelect(sock_.get(), event_.get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
-        error = SocketErrorText(WSAGetLastError());
+    sock_.reset(ws_->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!sock_) {
+        error = SocketErrorText(ws_->WSAGetLastError());
+        return false;
+    }
+    event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));  // what WSACreateEvent makes
+    if (!event_ || ws_->WSAEventSelect(sock_.get(), event_.get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
+        error = SocketErrorText(event_ ? ws_->WSAGetLastError() : static_cast<int>(GetLastError()));
         Close();
         return false;
     }
     // Replies are one short line each; don't let them wait for more.
     BOOL noDelay = TRUE;
-    setsockopt(sock_.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+    ws_->setsockopt(sock_.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
 
     port_ = port;
     if (host.empty()) return true;
@@ -97,7 +104,7 @@ bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& e
         SetWindowLongPtrW(resolver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     hostent_.assign(MAXGETHOSTSTRUCT, 0);
-    lookup_ = WSAAsyncGetHostByName(resolver_.get(), kResolvedMsg, host.c_str(), hostent_.data(),
+    lookup_ = ws_->WSAAsyncGetHostByName(resolver_.get(), kResolvedMsg, host.c_str(), hostent_.data(),
                                     static_cast<int>(hostent_.size()));
     return true;
 }
@@ -109,16 +116,16 @@ bool Pop3Link::Send(const std::string& text, std::string& error) {
     }
     size_t done = 0;
     while (done < text.size()) {
-        int n = send(sock_.get(), text.data() + done, static_cast<int>(text.size() - done), 0);
+        int n = ws_->send(sock_.get(), text.data() + done, static_cast<int>(text.size() - done), 0);
         if (n == SOCKET_ERROR) {
-            int code = WSAGetLastError();
+            int code = ws_->WSAGetLastError();
             if (code == WSAEWOULDBLOCK) {
                 // A command is a few bytes; a full send buffer clears almost at once.
                 fd_set w;
                 FD_ZERO(&w);
                 FD_SET(sock_.get(), &w);
                 timeval tv{1, 0};
-                if (select(0, nullptr, &w, nullptr, &tv) == 1) continue;
+                if (ws_->select(0, nullptr, &w, nullptr, &tv) == 1) continue;
             }
             error = SocketErrorText(code);
             return false;
@@ -131,33 +138,44 @@ bool Pop3Link::Send(const std::string& text, std::string& error) {
 void Pop3Link::Read() {
     if (!open_) return;
     WSANETWORKEVENTS what{};
-    if (WSAEnumNetworkEvents(sock_.get(), event_.get(), &what) != 0) {
+    if (ws_->WSAEnumNetworkEvents(sock_.get(), event_.get(), &what) != 0) {
         open_ = false;
         return;
     }
-    if ((what.lNetworkEvents & FD_CONNECT) && what.iErrorCode[FD_CONNECT_BIT] != 0) {
-        open_ = false;
-        return;
+    if (what.lNetworkEvents & FD_CONNECT) {
+        // A refused connection only shows up as no reply ever coming.
+        if (what.iErrorCode[FD_CONNECT_BIT] != 0) {
+            open_ = false;
+            return;
+        }
+        connected_ = true;
     }
     char buf[4096];
     // Read no further than the next complete reply: a server that floods gets no more memory.
     while (!replies_.HasReply()) {
-        int n = recv(sock_.get(), buf, sizeof buf, 0);
+        int n = ws_->recv(sock_.get(), buf, sizeof buf, 0);
         if (n > 0) {
+            connected_ = true;
             replies_.Append(std::string_view(buf, static_cast<size_t>(n)));
             continue;
         }
-        if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK) open_ = false;
+        if (n == 0 || ws_->WSAGetLastError() != WSAEWOULDBLOCK) {
+            // Closed or reset by the server: what is buffered stays to be taken, nothing more comes.
+            open_ = false;
+            dropped_ = connected_;
+        }
         return;
     }
 }
 
 void Pop3Link::Close() {
     if (lookup_) {
-        WSACancelAsyncRequest(lookup_);
+        ws_->WSACancelAsyncRequest(lookup_);
         lookup_ = nullptr;
     }
     open_ = false;
+    connected_ = false;
+    dropped_ = false;
     sock_.reset();
     event_.reset();
 }

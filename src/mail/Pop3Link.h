@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mail/MailText.h"
+#include "platform/SystemLibraries.h"
 #include "platform/UniqueHandle.h"
 
 namespace mail {
@@ -33,6 +34,9 @@ public:
     // The event to wait on, or null when nothing more can arrive.
     HANDLE ReadyEvent() const { return open_ ? event_.get() : nullptr; }
     ReplyBuffer& Replies() { return replies_; }
+    // True once the server closed or reset a connection that was made: no reply can come any more
+    // beyond what is buffered.
+    bool Dropped() const { return dropped_; }
     // Drops the connection at once; nothing more is read from it.
     void Close();
 
@@ -48,7 +52,10 @@ private:
     unsigned short port_ = 0;
     platform::UniqueHandle event_;
     ReplyBuffer replies_;
+    const platform::WinsockCalls* ws_ = nullptr;  // set by the first Open
     bool open_ = false;
+    bool connected_ = false;
+    bool dropped_ = false;
 };
 
 // The platform's text for a socket error code.

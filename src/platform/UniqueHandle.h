@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Winsock is loaded on first use (SystemLibraries.h).
+void CloseSocket(SOCKET s);
+
 template <typename T, auto Invalid, auto Close>
 class UniqueAny {
 public:
@@ -43,7 +46,7 @@ inline void CloseHandleFn(HANDLE h) { CloseHandle(h); }
 inline void DeleteGdi(HGDIOBJ o) { DeleteObject(o); }
 inline void DestroyIconFn(HICON i) { DestroyIcon(i); }
 inline void DestroyCursorFn(HCURSOR c) { DestroyCursor(c); }
-inline void CloseSocketFn(SOCKET s) { closesocket(s); }
+inline void CloseSocketFn(SOCKET s) { CloseSocket(s); }
 inline void DeleteDcFn(HDC d) { DeleteDC(d); }
 inline void DestroyWindowFn(HWND w) { DestroyWindow(w); }
 inline void DestroyMenuFn(HMENU m) { DestroyMenu(m); }

@@ -1,10 +1,10 @@
 #include "platform/World.h"
 
 #include <shellapi.h>
-#include <mmsystem.h>
 
 #include <vector>
 
+#include "platform/SystemLibraries.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 
@@ -45,9 +45,9 @@ public:
         return true;
     }
     bool PlaySoundFile(const std::string& path) override {
-        return PlaySoundW(Widen(path).c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | SND_ASYNC) != FALSE;
+        return PlaySoundFileAsync(Widen(path));
     }
-    int WaveOutDeviceCount() override { return static_cast<int>(waveOutGetNumDevs()); }
+    int WaveOutDeviceCount() override { return WaveOutDevices(); }
     void Beep() override { MessageBeep(MB_OK); }
     uint32_t TickMs() override { return GetTickCount(); }
 };

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the tests' own Dovecot: POP3 on 127.0.0.1:110 and 127.0.0.2:110, plain-text
 # login, two users with Maildirs the tests fill. Usage: dovecot.sh start|stop [root folder]
+# With DOVECOT_KEEP_PROCESSES=1 the login and POP3 processes are started ahead and kept from one
+# connection to the next, so a benchmark does not time the server's own process starts.
 set -euo pipefail
 root=${2:-/tmp/zentri-dovecot}
 pidfile=$root/run/master.pid
@@ -84,6 +86,18 @@ userdb {
   args = uid=dovecot gid=dovecot home=$root/mail/%u
 }
 CONF
+  if [ "${DOVECOT_KEEP_PROCESSES:-0}" = 1 ]; then
+    cat >> "$root/dovecot.conf" <<CONF
+service pop3-login {
+  service_count = 0
+  process_min_avail = 1
+}
+service pop3 {
+  service_count = 0
+  process_min_avail = 1
+}
+CONF
+  fi
   dovecot -c "$root/dovecot.conf" </dev/null >/dev/null 2>&1
   wait_port busy || { echo "dovecot did not start:" >&2; cat "$root/log/dovecot.log" >&2; exit 1; }
   ;;

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "automation/automation.h"
+#include "platform/MessageLoop.h"
 #include "res/mail_ids.h"
+#include "skin/XpButton.h"
 #include "tests/mail/mail_fixture.h"
 
 namespace {
@@ -151,6 +153,21 @@ TEST_F(Checker, DovecotWrongPassword) {
     EXPECT_FALSE(v.notifyEmpty);
 }
 
+TEST_F(Checker, ClearPasswordIsStoredProtectedOnceRead) {
+    FillMaildir(L"anna", 2);
+    UseServer(kDovecot, "anna", "Anna-Pass1");  // stored in clear, as an older installation left it
+    EXPECT_EQ(mail::MailSettings.Passwd, "Anna-Pass1");
+    std::string stored = platform::ReadSetting(mail::MailAppName(), "Config", "Passwd");
+    EXPECT_NE(stored, "Anna-Pass1");
+    EXPECT_EQ(stored.find("Anna-Pass1"), std::string::npos);
+    EXPECT_EQ(mail::OpenProtectedPassword(stored), "Anna-Pass1");
+    mail::LoadMailSettings();  // read back as the protected value it now is
+    EXPECT_EQ(platform::ReadSetting(mail::MailAppName(), "Config", "Passwd"), stored);
+    mail::StartMailChecker();
+    EXPECT_TRUE(world_.boxes.empty());
+    EXPECT_EQ(ViewChecker().tip, "您的信箱中有 2 封新邮件");
+}
+
 TEST_F(Checker, DovecotProtectedPasswordLogsIn) {
     FillMaildir(L"anna", 2);
     UseServer(kDovecot, "anna", "");
@@ -224,9 +241,10 @@ TEST_F(Checker, ScriptedReplies) {
         if (c.icon) {
             EXPECT_EQ(v.iconId, c.icon);
             EXPECT_EQ(v.tip, c.tip);
-        } else {  // the error path leaves the icon as the wait left it
-            EXPECT_GE(v.iconId, IDI_MAIL_WAIT1);
-            EXPECT_LE(v.iconId, IDI_MAIL_WAIT4);
+        } else {  // the error path leaves the icon as the add or the wait left it
+            EXPECT_TRUE(v.iconId == IDI_MAIL_EMPTY || (v.iconId >= IDI_MAIL_WAIT1 && v.iconId <= IDI_MAIL_WAIT4))
+                << v.iconId;
+            EXPECT_NE(v.tip, found3);
         }
         EXPECT_EQ(v.countdown, c.icon == IDI_MAIL_FOUND ? 15 : 0);
         auto commands = server.Commands();
@@ -286,6 +304,84 @@ TEST_F(Checker, RefusedConnectionEndsAsNoAnswer) {
         EXPECT_EQ(world_.boxes[0].title, mail::kNoAnswerTitle);
         EXPECT_EQ(ViewChecker().iconId, IDI_MAIL_FAILED);
         EXPECT_EQ(ViewChecker().tip, Text(IDS_MAIL_BAD_SERVER));
+    }
+}
+
+TEST_F(Checker, DroppedConnectionEndsTheWaitAtOnce) {
+    struct Case {
+        const char* what;
+        const char* partial;  // what the server sends of the reply before it goes
+        bool atStat;          // mid-STAT rather than mid-greeting
+        bool reset;           // a reset rather than an orderly close
+        const char* boxText;
+        UINT tipId;
+    } cases[] = {
+        {"reset mid-greeting", "+OK rea", false, true, mail::kNoAnswer, IDS_MAIL_BAD_SERVER},
+        {"closed mid-greeting", "+OK rea", false, false, mail::kNoAnswer, IDS_MAIL_BAD_SERVER},
+        {"reset mid-STAT", "+OK 3", true, true, mail::kNoAnswer, IDS_MAIL_BAD_STAT},
+        {"closed mid-STAT", "+OK 3", true, false, mail::kNoAnswer, IDS_MAIL_BAD_STAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (HWND w = mail::CheckerWindow()) DestroyWindow(w);
+        mail::ResetCheckerObject();
+        world_.boxes.clear();
+        ScriptServer server([&](ScriptServer& s, Peer& p, int) {
+            if (c.atStat) {
+                p.Send("+OK ready\r\n");
+                for (const char* answer : {"+OK\r\n", "+OK\r\n"}) {
+                    auto line = p.ReadLine();
+                    if (!line) return;
+                    s.Record(*line);
+                    p.Send(answer);
+                }
+                if (auto line = p.ReadLine()) s.Record(*line);
+            }
+            p.Send(c.partial);
+            if (c.reset) p.ResetOnClose();
+        });
+        ASSERT_TRUE(server.Bound());
+        UseServer(ScriptServer::kAddress, "anna", "pw", "10");
+        uint64_t start = GetTickCount64();
+        mail::StartMailChecker();
+        EXPECT_LT(GetTickCount64() - start, 1000u);
+        ASSERT_EQ(world_.boxes.size(), 1u);
+        EXPECT_EQ(world_.boxes[0].text, c.boxText);
+        EXPECT_EQ(world_.boxes[0].style, 48u);
+        EXPECT_EQ(ViewChecker().iconId, IDI_MAIL_FAILED);
+        EXPECT_EQ(ViewChecker().tip, Text(c.tipId));
+        if (c.atStat) {
+            EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER anna", "PASS pw", "STAT"}));
+        }
+    }
+}
+
+TEST_F(Checker, PopupKeysEnterAndEscape) {
+    ScriptServer server([&](ScriptServer& s, Peer& p, int) { Converse(s, p, Replies{}); });
+    ASSERT_TRUE(server.Bound());
+    UseServer(ScriptServer::kAddress, "anna", "pw");
+    mail::StartMailChecker();
+    HWND popup = mail::CheckerWindow();
+    HWND aceptar = autom::FindChild(popup, skin::kXpButtonClass, "知道了");
+    ASSERT_NE(aceptar, nullptr);
+    // The tool's own loop, which gives the pop-up its dialog keys.
+    auto pumpUntilHidden = [&] {
+        return autom::WaitUntil([&] {
+            platform::PumpPendingMessages();
+            return !ViewChecker().popupVisible;
+        });
+    };
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        if (key == VK_ESCAPE) Command(mail::kCmdCheckNow);  // the pop-up again
+        ASSERT_TRUE(ViewChecker().popupVisible);
+        SetForegroundWindow(popup);
+        platform::PumpPendingMessages();
+        EXPECT_EQ(GetFocus(), aceptar);
+        autom::PressKeys({}, key);
+        EXPECT_TRUE(pumpUntilHidden());
+        EXPECT_FALSE(ViewChecker().topmost);
+        EXPECT_TRUE(world_.started.empty());  // "知道了", not "去收信"
     }
 }
 
@@ -376,7 +472,7 @@ TEST_F(Checker, ExitWhileWaitingLeavesNothingBehind) {
         if (n == 2) return Converse(s, p, Replies{});
         // Connections 1 and 3: Exit arrives while the greeting is awaited.
         HWND w = checker.load();
-        if (!w) autom::WaitUntil([&] { return (w = mail::CheckerWindow()) != nullptr; }, autom::Ms(5000));
+        if (!w) autom::WaitUntil([&] { return (w = autom::FindTopWindow(mail::kCheckerClass, {}, GetCurrentProcessId())) != nullptr; }, autom::Ms(5000));
         PostMessageW(w, WM_COMMAND, mail::kCmdCerrar, 0);
         if (p.ClosedWithin(5000)) ++closedSeen;
     });

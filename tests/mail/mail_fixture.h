@@ -95,6 +95,11 @@ public:
             buf_.append(tmp, static_cast<size_t>(n));
         }
     }
+    // Makes the coming close a reset (RST) instead of an orderly end.
+    void ResetOnClose() {
+        linger l{1, 0};
+        setsockopt(s_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
+    }
     // True when the client closed the connection within the limit.
     bool ClosedWithin(int limitMs) {
         if (!Readable(limitMs)) return false;

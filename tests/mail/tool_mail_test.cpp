@@ -1,6 +1,11 @@
 // The mail checker inside the real tray tool: started with the tool, Exit, and the tool's end
 // while a check waits.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cwctype>
 
 #include "tests/core/tool_fixture.h"
 #include "tests/mail/mail_fixture.h"
@@ -48,6 +53,47 @@ TEST_F(ToolMail, StartsWithTheToolAndExitLeavesTheTool) {
     EXPECT_TRUE(WaitUntil([&] { return Checker(tool_.Pid()) == nullptr; }, Ms(15000)));
     EXPECT_TRUE(tool_.Running());
     EXPECT_NE(tooltest::MainWindow(tool_.Pid()), nullptr);
+}
+
+// The lower-case names of the libraries a process has loaded.
+std::vector<std::wstring> LoadedLibraries(DWORD pid) {
+    std::vector<std::wstring> names;
+    HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!p) return names;
+    HMODULE mods[1024];
+    DWORD bytes = 0;
+    if (EnumProcessModules(p, mods, sizeof mods, &bytes)) {
+        for (DWORD i = 0; i < std::min<DWORD>(bytes / sizeof(HMODULE), 1024); ++i) {
+            wchar_t name[MAX_PATH] = {};
+            GetModuleBaseNameW(p, mods[i], name, MAX_PATH);
+            std::wstring n = name;
+            for (wchar_t& c : n) c = static_cast<wchar_t>(std::towlower(c));
+            names.push_back(n);
+        }
+    }
+    CloseHandle(p);
+    return names;
+}
+
+bool Has(const std::vector<std::wstring>& names, const wchar_t* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ToolMail, MailLibrariesLoadOnlyWithTheFirstCheck) {
+    tool_ = StartTool();  // no check at start
+    auto atRest = LoadedLibraries(tool_.Pid());
+    ASSERT_FALSE(atRest.empty());
+    for (const wchar_t* lib : {L"ws2_32.dll", L"crypt32.dll", L"winmm.dll"}) EXPECT_FALSE(Has(atRest, lib)) << lib;
+    EndTool(tool_);
+
+    mailtest::FillMaildir(L"anna", 1);
+    UseServer("127.0.0.1", "10");
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true) != nullptr; },
+                          Ms(20000)));
+    auto checked = LoadedLibraries(tool_.Pid());
+    EXPECT_TRUE(Has(checked, L"ws2_32.dll"));
+    EXPECT_TRUE(Has(checked, L"crypt32.dll"));
 }
 
 TEST_F(ToolMail, ToolEndsCleanlyWhileACheckWaits) {

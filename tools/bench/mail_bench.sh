@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One mailbox check by the tray tool's mail checker against a local Dovecot, beside the same four
-# commands (USER, PASS, STAT, QUIT) by curl. Prints both times and their ratio; the target is a
-# ratio of at most 2.
+# One mailbox check by the tray tool's mail checker against a local Dovecot that keeps its login
+# and POP3 processes, beside the floor: a plain Winsock client doing the same four commands
+# (USER, PASS, STAT, QUIT) in the same process, the two run alternately. Prints ours, the floor
+# and the ratio (target <= 3), and the older comparison with curl (its process start included).
 # Usage: tools/bench/mail_bench.sh [BUILD_DIR] [CHECKS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,7 +15,7 @@ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-$arch.cmake" >/dev/null
 cmake --build "$dir" --target mail_bench
 
-bash "$here/tests/mail/dovecot.sh" start "$root"
+DOVECOT_KEEP_PROCESSES=1 bash "$here/tests/mail/dovecot.sh" start "$root"
 trap 'bash "$here/tests/mail/dovecot.sh" stop "$root"' EXIT
 for i in 1 2 3; do
   printf 'From: a@example.org\r\nSubject: %s\r\n\r\nHello.\r\n' "$i" > "$root/mail/anna/new/bench.$i"
@@ -28,13 +29,18 @@ curl_ms=$(for _ in $(seq 1 "$checks"); do
   echo $(( (e - s) / 1000 ))
 done | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }')
 
-ours=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   source "$0/tools/wine-env.sh"
   trap wine_env_stop EXIT
   wine_env_start
   "$ZENTRI_WINE" "$1/bin/mail_bench.exe" 127.0.0.1 anna Anna-Pass1 "$2" 2>/dev/null
-' "$here" "$dir" "$checks" | tr -d '\r' | tail -n1)
-echo "checker: $ours"
-ours_ms=$(echo "$ours" | sed -n 's/.*check median \([0-9.]*\) ms.*/\1/p')
-echo "curl:    median ${curl_ms} ms (${checks} runs, process start included)"
-awk -v a="$ours_ms" -v b="$curl_ms" 'BEGIN { printf "ratio checker/curl: %.2f (target <= 2)\n", a / b }'
+' "$here" "$dir" "$checks" | tr -d '\r')
+echo "$out" | tail -n2 | head -n1
+line=$(echo "$out" | tail -n1)
+ours_ms=$(echo "$line" | sed -n 's/^ours \([0-9.]*\) ms.*/\1/p')
+floor_ms=$(echo "$line" | sed -n 's/.*floor \([0-9.]*\) ms.*/\1/p')
+echo "ours:  median ${ours_ms} ms per check"
+echo "floor: median ${floor_ms} ms per check (plain Winsock client, same process)"
+awk -v a="$ours_ms" -v b="$floor_ms" 'BEGIN { printf "ratio ours/floor: %.2f (target <= 3)\n", a / b }'
+echo "curl:  median ${curl_ms} ms (${checks} runs, process start included)"
+awk -v a="$ours_ms" -v b="$curl_ms" 'BEGIN { printf "ratio ours/curl: %.2f (the older comparison)\n", a / b }'

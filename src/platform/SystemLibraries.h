@@ -1,0 +1,47 @@
+#pragma once
+// Winsock, the crypto API and the multimedia library, loaded from the system folder on first use:
+// a program that never checks mail or plays a sound never maps them (under Wine the crypto library
+// alone brings a whole TLS stack). Nothing in the programs links them directly.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The Winsock calls the programs use, started (version 2.2) on the first call to Winsock().
+struct WinsockCalls {
+    decltype(&::socket) socket;
+    decltype(&::closesocket) closesocket;
+    decltype(&::connect) connect;
+    decltype(&::send) send;
+    decltype(&::recv) recv;
+    decltype(&::select) select;
+    decltype(&::setsockopt) setsockopt;
+    decltype(&::WSAGetLastError) WSAGetLastError;
+    decltype(&::WSAEventSelect) WSAEventSelect;
+    decltype(&::WSAEnumNetworkEvents) WSAEnumNetworkEvents;
+    decltype(&::WSAAsyncGetHostByName) WSAAsyncGetHostByName;
+    decltype(&::WSACancelAsyncRequest) WSACancelAsyncRequest;
+};
+// Null when the library cannot be loaded or started.
+const WinsockCalls* Winsock();
+// Whether this process has loaded the library (for the tests).
+bool WinsockLoaded();
+// Closes a socket that Winsock() made.
+void CloseSocket(SOCKET s);
+
+// CryptProtectData / CryptUnprotectData for the current user, without a prompt. nullopt when the
+// library is missing or the call fails (for unprotecting: the bytes are not ours to open).
+std::optional<std::vector<unsigned char>> ProtectForUser(const std::string& clear);
+std::optional<std::string> UnprotectForUser(const std::vector<unsigned char>& protectedBytes);
+
+// PlaySound with SND_FILENAME | SND_NODEFAULT | SND_ASYNC; false when it failed.
+bool PlaySoundFileAsync(const std::wstring& path);
+// waveOutGetNumDevs; 0 when the library is missing.
+int WaveOutDevices();
+
+}  // namespace platform
