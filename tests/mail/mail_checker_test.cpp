@@ -342,9 +342,9 @@ TEST_F(Checker, DroppedConnectionEndsTheWaitAtOnce) {
         });
         ASSERT_TRUE(server.Bound());
         UseServer(ScriptServer::kAddress, "anna", "pw", "10");
-        uint64_t start = GetTickCount64();
+        uint32_t start = GetTickCount();
         mail::StartMailChecker();
-        EXPECT_LT(GetTickCount64() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, 1000u);
         ASSERT_EQ(world_.boxes.size(), 1u);
         EXPECT_EQ(world_.boxes[0].text, c.boxText);
         EXPECT_EQ(world_.boxes[0].style, 48u);
