@@ -9,6 +9,7 @@
 #include "hotkeys/HkState.h"
 #include "hotkeys/HkSwitch.h"
 #include "hotkeys/HkWndProc.h"
+#include "mail/MailSettingsDialog.h"
 #include "mail/ModMail.h"
 #include "platform/outside.h"
 #include "platform/settings.h"
@@ -49,8 +50,9 @@ int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
 void StartChecks(FormMain&) {
     mail::LoadMailSettings();
     if (settings::Read(settings::kApp, "Config", "Firstrun") != "yes") {
-        platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
-                         MB_YESNO | MB_ICONQUESTION, "设置");
+        if (platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
+                             MB_YESNO | MB_ICONQUESTION, "设置") == platform::kAnswerYes)
+            mail::ShowMailSettings();
         settings::Write(settings::kApp, "config", "Firstrun", "yes");
     }
     if (settings::Read(settings::kApp, "Config", "startup") == "check") mail::StartMailChecker();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/MessageLoop.h"
+#include "mail/MailSettingsDialog.h"
 #include "mail/MailText.h"
 #include "mail/ModMail.h"
 #include "mail/Pop3Link.h"
@@ -288,25 +289,26 @@ void Check(FrmMain& f) {
     }
     struct Step {
         std::string command;  // empty: the greeting
-        std::string argument;
+        const std::string* argument;  // read when sent: a save meanwhile counts
         const char* text;
         const char* title;
         UINT tipId;
     } steps[] = {
-        {{}, {}, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_SERVER},
-        {"USER ", MailSettings.User, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_USER},
-        {"PASS ", MailSettings.Passwd, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_PASSWORD},
-        {"STAT", {}, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_STAT},
+        {{}, nullptr, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_SERVER},
+        {"USER ", &MailSettings.User, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_USER},
+        {"PASS ", &MailSettings.Passwd, kBadLogin, kBadLoginTitle, IDS_MAIL_BAD_PASSWORD},
+        {"STAT", nullptr, kNoAnswer, kNoAnswerTitle, IDS_MAIL_BAD_STAT},
     };
     std::string reply;
     for (const Step& s : steps) {
         if (!s.command.empty()) {
             // A user name or password with a line break in it is never sent: it is a wrong one.
-            if (!FitsOneCommand(s.argument)) {
+            const std::string argument = s.argument ? *s.argument : std::string();
+            if (!FitsOneCommand(argument)) {
                 FailureEnding(f, s.text, s.title, s.tipId);
                 return;
             }
-            if (!f.wsock.Send(s.command + s.argument + "\r\n", error)) {
+            if (!f.wsock.Send(s.command + argument + "\r\n", error)) {
                 ErrorPath(f, error);
                 return;
             }
@@ -375,7 +377,8 @@ void mnuOptionsExecutemail_Click(FrmMain&) {
 }
 
 void mnuOptionsConfigurar_Click(FrmMain&) {
-    // The settings dialog opens here once it exists.
+    ShowMailSettings();
+    // The dialog does not wait: a new interval counts from the next completed check.
     g_form.CheckCountdown = WholeMinutes(MailSettings.Interval);
 }
 

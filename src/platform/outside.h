@@ -12,6 +12,17 @@ namespace platform {
 // Message box answers and styles as the programs use them.
 enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 
+// What a file-open dialog is asked to show: one filter (its name and pattern), where it opens,
+// its title and its OFN_ flags.
+struct OpenFileRequest {
+    HWND owner = nullptr;
+    std::string filterName;
+    std::string pattern;
+    std::string initialDir;
+    std::string title;
+    DWORD flags = 0;
+};
+
 class Outside {
 public:
     virtual ~Outside() = default;
@@ -29,6 +40,8 @@ public:
     virtual void Beep() = 0;
     // Milliseconds on a clock that does not jump.
     virtual uint64_t TickMs() = 0;
+    // The file-open dialog; the chosen file's full path, or nullopt when the user cancelled or it failed.
+    virtual std::optional<std::string> ChooseOpenFile(const OpenFileRequest& request);
 };
 
 // The real platform.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "mail/MailSettingsDialog.h"
 #include "mail/ModMail.h"
 #include "mail/frmMain.h"
 #include "platform/outside.h"
@@ -51,8 +52,14 @@ public:
     int WaveOutDeviceCount() override { return waveDevices; }
     void Beep() override { ++beeps; }
     uint64_t TickMs() override { return GetTickCount64(); }
+    std::optional<std::string> ChooseOpenFile(const platform::OpenFileRequest& request) override {
+        fileRequests.push_back(request);
+        return chosenFile;
+    }
 
     std::vector<Box> boxes;
+    std::vector<platform::OpenFileRequest> fileRequests;
+    std::optional<std::string> chosenFile;
     std::function<void()> onMessage;
     int answer = platform::kAnswerOk;
     std::vector<std::string> started;
@@ -255,6 +262,7 @@ protected:
         savedStartup_ = settings::Read(settings::kApp, "Config", "startup", "\x01");
     }
     void TearDown() override {
+        if (HWND w = mail::MailSettingsWindow()) DestroyWindow(w);
         if (HWND w = mail::CheckerWindow()) DestroyWindow(w);
         platform::SetWorld(nullptr);
         WipeMailSettings();
