@@ -244,6 +244,32 @@ inline void FillMaildir(const std::wstring& user, int n) {
     }
 }
 
+// A control of the settings dialog by id, wherever it stands (each page holds its own).
+inline HWND DialogControl(HWND dialog, int id) {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+        static BOOL CALLBACK Each(HWND h, LPARAM lp) {
+            auto* f = reinterpret_cast<Find*>(lp);
+            if (GetDlgCtrlID(h) != f->id) return TRUE;
+            f->found = h;
+            return FALSE;
+        }
+    } find{id};
+    EnumChildWindows(dialog, Find::Each, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// The settings page that stands in front (1 to 3): the first shown one in the order of children.
+inline int FrontPage(HWND dialog) {
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        int id = GetDlgCtrlID(h);
+        if (id >= mail::kIdPage1 && id < mail::kIdPage1 + 3 && (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE))
+            return id - mail::kIdPage1 + 1;
+    }
+    return 0;
+}
+
 inline void WriteMail(const char* key, const std::string& value) {
     settings::Write(mail::MailAppName(), mail::kMailSection, key, value);
 }

@@ -16,35 +16,14 @@ using autom::Ms;
 
 HWND Dialog() { return mail::MailSettingsWindow(); }
 
-// A control of the dialog by id, wherever it stands (the pages hold their own).
-HWND Ctl(int id) {
-    struct Find {
-        int id;
-        HWND found = nullptr;
-        static BOOL CALLBACK Each(HWND h, LPARAM lp) {
-            auto* f = reinterpret_cast<Find*>(lp);
-            if (GetDlgCtrlID(h) != f->id) return TRUE;
-            f->found = h;
-            return FALSE;
-        }
-    } find{id};
-    EnumChildWindows(Dialog(), Find::Each, reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
+HWND Ctl(int id) { return DialogControl(Dialog(), id); }
 
 std::string Text(int id) { return autom::WindowText(Ctl(id)); }
 void SetText(int id, const std::string& text) { SetWindowTextW(Ctl(id), autom::Widen(text).c_str()); }
 void Click(int id) { SendMessageW(GetParent(Ctl(id)), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 bool Shown(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-// The page that stands in front: the first shown one in the dialog's order of children.
-int FrontPage() {
-    for (HWND h = GetWindow(Dialog(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        int id = GetDlgCtrlID(h);
-        if (id >= mail::kIdPage1 && id < mail::kIdPage1 + 3 && Shown(h)) return id - mail::kIdPage1 + 1;
-    }
-    return 0;
-}
+int FrontPage() { return mailtest::FrontPage(Dialog()); }
 
 std::vector<bool> PagesShown() {
     return {Shown(Ctl(mail::kIdPage1)), Shown(Ctl(mail::kIdPage1 + 1)), Shown(Ctl(mail::kIdPage1 + 2))};
@@ -337,15 +316,7 @@ TEST_F(SettingsDialog, OneInstanceAndTheModalOpening) {
     mail::ShowMailSettings();
     EXPECT_EQ(Dialog(), first);
     EXPECT_EQ(Text(mail::kIdHost), "typed");
-    int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM n) {
-            if (autom::ClassName(h) == mail::kSettingsDialogClass) ++*reinterpret_cast<int*>(n);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(autom::FindTopWindows(mail::kSettingsDialogClass, {}, GetCurrentProcessId()).size(), 1u);
     DestroyWindow(owner);
 }
 
