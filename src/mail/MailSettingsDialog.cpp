@@ -444,7 +444,10 @@ void ShowMailSettings() {
 
 void ShowMailSettingsModal(HWND owner) {
     if (BringOpenOneForward()) return;
-    if (HWND hwnd = Open(owner)) core::RunModal(hwnd, owner);
+    HWND hwnd = Open(owner);
+    if (!hwnd) return;
+    core::AddModeless(hwnd);  // keys still reach it while a check runs the messages
+    core::RunModal(hwnd, owner);
 }
 
 }  // namespace mail
