@@ -9,6 +9,8 @@
 #include "mail/MailSettingsFields.h"
 #include "tests/mail/mail_fixture.h"
 
+#include <commctrl.h>
+
 namespace {
 
 using namespace mailtest;
@@ -71,6 +73,25 @@ TEST_F(SettingsDialog, OpensOnPageOneWithWhatMemoryHolds) {
     EXPECT_EQ(SendMessageW(Ctl(mail::kIdPasswd), EM_GETPASSWORDCHAR, 0, 0), '*');
     EXPECT_EQ(SendMessageW(Ctl(mail::kIdPasswd), EM_GETLIMITTEXT, 0, 0), 20);
     EXPECT_EQ(SendMessageW(Ctl(mail::kIdUser), EM_GETLIMITTEXT, 0, 0), 30);
+    // The tool tips of page 1, from the tip windows the dialog owns (the skin has its own).
+    auto tipOf = [d](HWND box) {
+        for (HWND tips : autom::FindTopWindows(TOOLTIPS_CLASSA, {}, GetCurrentProcessId())) {
+            if (GetWindow(tips, GW_OWNER) != d) continue;
+            wchar_t text[128] = {};
+            TTTOOLINFOW ti{};
+            ti.cbSize = TTTOOLINFOW_V2_SIZE;
+            ti.hwnd = GetParent(box);
+            ti.uId = reinterpret_cast<UINT_PTR>(box);
+            ti.lpszText = text;
+            SendMessageW(tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&ti));
+            if (text[0]) return autom::Narrow(text);
+        }
+        return std::string();
+    };
+    EXPECT_EQ(tipOf(Ctl(mail::kIdMailAdd)), "您的电子邮件地址");
+    EXPECT_EQ(tipOf(Ctl(mail::kIdHost)), "该电子邮件的POP3（接收）服务器地址");
+    EXPECT_EQ(tipOf(Ctl(mail::kIdUser)), "该电子邮件的用户名，即电子邮件地址中@前面的部分");
+    EXPECT_EQ(tipOf(Ctl(mail::kIdPasswd)), "该电子邮件的登陆密码");
     // No wave-out device here: the sound cannot be changed.
     EXPECT_FALSE(IsWindowEnabled(Ctl(mail::kIdSound)));
     EXPECT_FALSE(IsWindowEnabled(Ctl(mail::kIdBrowseSound)));
