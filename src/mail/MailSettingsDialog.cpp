@@ -9,14 +9,14 @@
 #include <array>
 #include <string>
 
-#include "core/MessageLoop.h"
-#include "core/ModalWindow.h"
+#include "platform/MessageLoop.h"
+#include "platform/ModalWindow.h"
 #include "mail/MailSettingsFields.h"
-#include "mail/ModMail.h"
-#include "platform/outside.h"
-#include "platform/settings.h"
-#include "platform/utf.h"
-#include "platform/window_state.h"
+#include "mail/MailSettings.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
+#include "platform/Utf.h"
+#include "platform/WindowState.h"
 #include "res/ids.h"
 #include "skin/SkinForm.h"
 #include "skin/XpButton.h"
@@ -109,7 +109,7 @@ SettingsFields ReadBoxes(const FrmConfigurar& f) {
 void LoadFields(FrmConfigurar& f) {
     const MailSettingsData& m = MailSettings;
     SetText(f.txtPop3Host, m.Host);
-    SetText(f.txtmailadd, settings::Read(MailAppName(), kMailSection, "emailadd", ""));
+    SetText(f.txtmailadd, platform::ReadSetting(MailAppName(), kMailSection, "emailadd", ""));
     SetText(f.txtPop3User, m.User);
     SetText(f.txtPop3Passwd, m.Passwd);
     SetText(f.txtInterval, m.Interval);
@@ -132,15 +132,15 @@ void SaveFields(FrmConfigurar& f) {
     m.Sound = v.sound;
 
     const std::string app = MailAppName();
-    settings::Write(app, kMailSection, "emailadd", v.mailadd);
-    settings::Write(app, kMailSection, "Host", v.host);
-    settings::Write(app, kMailSection, "User", v.user);
+    platform::WriteSetting(app, kMailSection, "emailadd", v.mailadd);
+    platform::WriteSetting(app, kMailSection, "Host", v.host);
+    platform::WriteSetting(app, kMailSection, "User", v.user);
     WritePassword(v.passwd);
-    settings::Write(app, kMailSection, "Interval", v.interval);
-    settings::Write(app, kMailSection, "Program", v.program);
-    settings::Write(app, kMailSection, "Arguments", v.arguments);
-    settings::Write(app, kMailSection, "Timeout", v.timeout);
-    settings::Write(app, kMailSection, "Sound", v.sound);
+    platform::WriteSetting(app, kMailSection, "Interval", v.interval);
+    platform::WriteSetting(app, kMailSection, "Program", v.program);
+    platform::WriteSetting(app, kMailSection, "Arguments", v.arguments);
+    platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
+    platform::WriteSetting(app, kMailSection, "Sound", v.sound);
 }
 
 void ShowPage(FrmConfigurar& f, int index) {
@@ -400,7 +400,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_DESTROY:
-            core::RemoveModeless(hwnd);
+            platform::RemoveModeless(hwnd);
             return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -435,19 +435,19 @@ bool BringOpenOneForward() {
 
 }  // namespace
 
-HWND MailSettingsWindow() { return core::FindThreadWindow(kSettingsDialogClass); }
+HWND MailSettingsWindow() { return platform::FindThreadWindow(kSettingsDialogClass); }
 
 void ShowMailSettings() {
     if (BringOpenOneForward()) return;
-    if (HWND hwnd = Open(nullptr)) core::AddModeless(hwnd);
+    if (HWND hwnd = Open(nullptr)) platform::AddModeless(hwnd);
 }
 
 void ShowMailSettingsModal(HWND owner) {
     if (BringOpenOneForward()) return;
     HWND hwnd = Open(owner);
     if (!hwnd) return;
-    core::AddModeless(hwnd);  // keys still reach it while a check runs the messages
-    core::RunModal(hwnd, owner);
+    platform::AddModeless(hwnd);  // keys still reach it while a check runs the messages
+    platform::RunModal(hwnd, owner);
 }
 
 }  // namespace mail

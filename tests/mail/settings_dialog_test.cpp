@@ -31,7 +31,7 @@ std::vector<bool> PagesShown() {
     return {Shown(Ctl(mail::kIdPage1)), Shown(Ctl(mail::kIdPage1 + 1)), Shown(Ctl(mail::kIdPage1 + 2))};
 }
 
-std::string Stored(const char* key) { return settings::Read(mail::MailAppName(), "Config", key, "<none>"); }
+std::string Stored(const char* key) { return platform::ReadSetting(mail::MailAppName(), "Config", key, "<none>"); }
 
 class SettingsDialog : public Checker {
 protected:

@@ -13,19 +13,19 @@ class ToolMail : public tooltest::ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        for (const char* key : kKeys) settings::Delete(settings::kApp, "Config", key);
+        for (const char* key : kKeys) platform::DeleteSetting(platform::kSettingsApp, "Config", key);
     }
     void TearDown() override {
         ToolTest::TearDown();
-        for (const char* key : kKeys) settings::Delete(settings::kApp, "Config", key);
+        for (const char* key : kKeys) platform::DeleteSetting(platform::kSettingsApp, "Config", key);
     }
     // The installed tool's file name is Zentri: its mail settings live under that name.
     static void UseServer(const char* host, const char* timeOut) {
-        settings::Write(settings::kApp, "Config", "Host", host);
-        settings::Write(settings::kApp, "Config", "User", "anna");
-        settings::Write(settings::kApp, "Config", "Passwd", "Anna-Pass1");
-        settings::Write(settings::kApp, "Config", "TimeOut", timeOut);
-        settings::Write(settings::kApp, "Config", "startup", "check");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Host", host);
+        platform::WriteSetting(platform::kSettingsApp, "Config", "User", "anna");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Passwd", "Anna-Pass1");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "TimeOut", timeOut);
+        platform::WriteSetting(platform::kSettingsApp, "Config", "startup", "check");
     }
     static HWND Checker(DWORD pid) { return FindTopWindow("ZentriMailChecker", {}, pid); }
 
@@ -72,8 +72,8 @@ protected:
     void TearDown() override {
         ToolMail::TearDown();
         for (const char* key : {"emailadd", "Interval", "Program", "Arguments", "Sound"})
-            settings::Delete(settings::kApp, "Config", key);
-        settings::Write(settings::kApp, "Config", "Firstrun", "yes");
+            platform::DeleteSetting(platform::kSettingsApp, "Config", key);
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Firstrun", "yes");
     }
     HWND Dialog() const { return FindTopWindow(mail::kSettingsDialogClass, {}, tool_.Pid()); }
     HWND Ctl(int id) const { return mailtest::DialogControl(Dialog(), id); }
@@ -112,11 +112,11 @@ protected:
 TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     mailtest::FillMaildir(L"anna", 3);
     mailtest::FillMaildir(L"bert", 1);
-    settings::Delete(settings::kApp, "Config", "Firstrun");
-    settings::Write(settings::kApp, "Config", "Host", "127.0.0.1");
-    settings::Write(settings::kApp, "Config", "User", "bert");
-    settings::Write(settings::kApp, "Config", "Passwd", "Bert-Pass2");
-    settings::Write(settings::kApp, "Config", "startup", "check");
+    platform::DeleteSetting(platform::kSettingsApp, "Config", "Firstrun");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "Host", "127.0.0.1");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "User", "bert");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "Passwd", "Bert-Pass2");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "startup", "check");
     tool_ = StartTool();
 
     auto question = WaitForMessageBox(tool_.Pid());
@@ -204,7 +204,7 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     SetText(mail::kIdInterval, "1a");
     Post(mail::kIdSettingsOk);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr; }));
-    auto stored = [](const char* key) { return settings::Read(settings::kApp, "Config", key, "<none>"); };
+    auto stored = [](const char* key) { return platform::ReadSetting(platform::kSettingsApp, "Config", key, "<none>"); };
     EXPECT_EQ(stored("emailadd"), "anna@example.org");
     EXPECT_EQ(stored("Host"), "127.0.0.1");
     EXPECT_EQ(stored("User"), "anna");
