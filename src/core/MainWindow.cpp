@@ -10,6 +10,7 @@
 #include "hotkeys/HotkeySwitch.h"
 #include "hotkeys/HotkeyDispatcher.h"
 #include "mail/MailSettings.h"
+#include "mail/MailSettingsDialog.h"
 #include "platform/World.h"
 #include "platform/Settings.h"
 #include "platform/Utf.h"
@@ -48,8 +49,9 @@ int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
 void StartChecks(FormMain&) {
     mail::LoadMailSettings();
     if (platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") != "yes") {
-        platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
-                         MB_YESNO | MB_ICONQUESTION, "设置");
+        if (platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
+                             MB_YESNO | MB_ICONQUESTION, "设置") == platform::kAnswerYes)
+            mail::ShowMailSettings();
         platform::WriteSetting(platform::kSettingsApp, "config", "Firstrun", "yes");
     }
     if (platform::ReadSetting(platform::kSettingsApp, "Config", "startup") == "check") mail::StartMailChecker();

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "mail/CheckerIcon.h"
+#include "mail/MailSettingsDialog.h"
+#include "platform/MessageLoop.h"
+#include "mail/MailText.h"
 #include "mail/MailSettings.h"
 #include "mail/MailText.h"
 #include "mail/Pop3Dialogue.h"
@@ -184,6 +187,7 @@ void Check(FrmMain& f) {
     for (;;) {
         Wait w = WaitFor(f.wsock, LeadingNumber(MailSettings.TimeOut), reply, hooks);
         if (w == Wait::Abandoned) return;
+        dialogue.SetLogin(MailSettings.User, MailSettings.Passwd);  // a save while the check waited counts
         next = dialogue.Next(w == Wait::Reply ? std::optional<std::string_view>(reply) : std::nullopt);
         if (next.kind == Pop3Dialogue::Answer::Failed) {
             FailureEnding(f, Pop3StepAt(next.step));
@@ -251,7 +255,8 @@ void mnuOptionsExecutemail_Click(FrmMain&) {
 }
 
 void mnuOptionsConfigurar_Click(FrmMain&) {
-    // The settings dialog opens here once it exists.
+    ShowMailSettings();
+    // The dialog does not wait: a new interval counts from the next completed check.
     CheckerState.CheckCountdown = WholeMinutes(MailSettings.Interval);
 }
 

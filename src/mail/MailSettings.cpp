@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "mail/MailSettingsDialog.h"
 #include "mail/MailText.h"
 #include "mail/MailChecker.h"
 #include "platform/World.h"
@@ -65,8 +66,9 @@ void StartMailChecker() {
         ShowCheckerTrayIcon();
         return;
     }
-    // On Yes the settings dialog opens; until it exists there is nothing more to do.
-    platform::MsgBox("您还没有设置您的邮件服务器信息，希望立即设置吗？", MB_YESNO, "设置");
+    // The checker does not start either way: after saving, the user starts it again.
+    if (platform::MsgBox("您还没有设置您的邮件服务器信息，希望立即设置吗？", MB_YESNO, "设置") == platform::kAnswerYes)
+        ShowMailSettings();
 }
 
 void ShowCheckerTrayIcon() {

@@ -27,6 +27,12 @@ Pop3Dialogue::~Pop3Dialogue() {
     std::fill(password_.begin(), password_.end(), '\0');
 }
 
+void Pop3Dialogue::SetLogin(std::string user, std::string password) {
+    std::fill(password_.begin(), password_.end(), '\0');
+    user_ = std::move(user);
+    password_ = std::move(password);
+}
+
 Pop3Dialogue::Answer Pop3Dialogue::Next(std::optional<std::string_view> reply) {
     if (step_ >= kPop3Steps) return Fail();  // the dialogue is over; nothing more to answer
     if (!reply || !ReplyIs(*reply, "+OK")) return Fail();

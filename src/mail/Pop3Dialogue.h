@@ -46,6 +46,9 @@ public:
     // The first call takes the greeting.
     Answer Next(std::optional<std::string_view> reply);
 
+    // The user name and password that the next USER or PASS sends.
+    void SetLogin(std::string user, std::string password);
+
     static constexpr const char* kQuit = "QUIT\r\n";
 
 private:

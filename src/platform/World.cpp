@@ -1,6 +1,8 @@
 #include "platform/World.h"
 
 #include <shellapi.h>
+#include <commdlg.h>
+#include <mmsystem.h>
 
 #include <vector>
 
@@ -55,6 +57,34 @@ public:
 Outside* g_world = nullptr;
 
 }  // namespace
+
+std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& request) {
+    constexpr size_t kBuffer = 255;
+    // The name box starts blank: blanks up to the buffer's last character, which ends it.
+    std::wstring file(kBuffer - 1, L' '), fileTitle(kBuffer - 1, L' ');
+    file.push_back(L'\0');
+    fileTitle.push_back(L'\0');
+    std::wstring filter = Widen(request.filterName);
+    filter.push_back(L'\0');
+    filter += Widen(request.pattern);
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    std::wstring dir = Widen(request.initialDir), title = Widen(request.title);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    ofn.hwndOwner = request.owner;
+    ofn.hInstance = GetModuleHandleW(nullptr);
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = kBuffer;
+    ofn.lpstrFileTitle = fileTitle.data();
+    ofn.nMaxFileTitle = kBuffer;
+    ofn.lpstrInitialDir = dir.c_str();
+    ofn.lpstrTitle = title.c_str();
+    ofn.Flags = request.flags;
+    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    return Narrow(std::wstring_view(file.c_str()));  // up to its NUL
+}
 
 Outside& RealOutside() {
     static Real real;

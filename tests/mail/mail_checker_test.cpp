@@ -60,9 +60,10 @@ TEST_F(Checker, MissingServerDataAsksAndStartsNothing) {
     struct Case {
         const char *what, *host, *user, *pass;
         int answer;
+        bool dialog;  // Yes opens the settings dialog, without waiting for it
     } cases[] = {
-        {"nothing stored", "", "", "", platform::kAnswerNo},
-        {"no user", "pop.example.org", "", "pw", platform::kAnswerYes},
+        {"nothing stored", "", "", "", platform::kAnswerNo, false},
+        {"no user", "pop.example.org", "", "pw", platform::kAnswerYes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +79,7 @@ TEST_F(Checker, MissingServerDataAsksAndStartsNothing) {
         EXPECT_EQ(world_.boxes[0].title, "设置");
         EXPECT_EQ(world_.boxes[0].style, 4u);
         EXPECT_EQ(mail::CheckerWindow(), nullptr);
+        EXPECT_EQ(mail::MailSettingsWindow() != nullptr, c.dialog);
     }
 }
 

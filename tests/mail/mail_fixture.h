@@ -16,6 +16,7 @@
 
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
+#include "mail/MailSettingsDialog.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -52,8 +53,14 @@ public:
     int WaveOutDeviceCount() override { return waveDevices; }
     void Beep() override { ++beeps; }
     uint32_t TickMs() override { return GetTickCount() + clockShift; }
+    std::optional<std::string> ChooseOpenFile(const platform::OpenFileRequest& request) override {
+        fileRequests.push_back(request);
+        return chosenFile;
+    }
 
     std::vector<Box> boxes;
+    std::vector<platform::OpenFileRequest> fileRequests;
+    std::optional<std::string> chosenFile;
     std::function<void()> onMessage;
     int answer = platform::kAnswerOk;
     std::vector<std::string> started;
@@ -244,6 +251,32 @@ inline void FillMaildir(const std::wstring& user, int n) {
     }
 }
 
+// A control of the settings dialog by id, wherever it stands (each page holds its own).
+inline HWND DialogControl(HWND dialog, int id) {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+        static BOOL CALLBACK Each(HWND h, LPARAM lp) {
+            auto* f = reinterpret_cast<Find*>(lp);
+            if (GetDlgCtrlID(h) != f->id) return TRUE;
+            f->found = h;
+            return FALSE;
+        }
+    } find{id};
+    EnumChildWindows(dialog, Find::Each, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// The settings page that stands in front (1 to 3): the first shown one in the order of children.
+inline int FrontPage(HWND dialog) {
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        int id = GetDlgCtrlID(h);
+        if (id >= mail::kIdPage1 && id < mail::kIdPage1 + 3 && (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE))
+            return id - mail::kIdPage1 + 1;
+    }
+    return 0;
+}
+
 inline void WriteMail(const char* key, const std::string& value) {
     platform::WriteSetting(mail::MailAppName(), mail::kMailSection, key, value);
 }
@@ -262,6 +295,7 @@ protected:
         savedStartup_ = platform::ReadSetting(platform::kSettingsApp, "Config", "startup", "\x01");
     }
     void TearDown() override {
+        if (HWND w = mail::MailSettingsWindow()) DestroyWindow(w);
         if (HWND w = mail::CheckerWindow()) DestroyWindow(w);
         platform::SetWorld(nullptr);
         WipeMailSettings();
