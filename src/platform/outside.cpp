@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 #include <mmsystem.h>
+#include <commdlg.h>
 
 #include <vector>
 
@@ -50,6 +51,33 @@ public:
     int WaveOutDeviceCount() override { return static_cast<int>(waveOutGetNumDevs()); }
     void Beep() override { MessageBeep(MB_OK); }
     uint64_t TickMs() override { return GetTickCount64(); }
+    std::optional<std::string> ChooseOpenFile(HWND owner, const OpenFileRequest& request) override {
+        // The filter is pairs of NUL-ended texts, ended by one more NUL.
+        std::wstring filter;
+        for (const auto& [name, patterns] : request.filter) {
+            filter += Widen(name);
+            filter.push_back(L'\0');
+            filter += Widen(patterns);
+            filter.push_back(L'\0');
+        }
+        filter.push_back(L'\0');
+        std::wstring title = Widen(request.title);
+        std::vector<wchar_t> file(request.fileBuffer, L'\0');
+        std::vector<wchar_t> fileTitle(request.titleBuffer, L'\0');
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = filter.c_str();
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file.data();
+        ofn.nMaxFile = static_cast<DWORD>(file.size());
+        ofn.lpstrFileTitle = fileTitle.data();
+        ofn.nMaxFileTitle = static_cast<DWORD>(fileTitle.size());
+        ofn.lpstrTitle = title.c_str();
+        ofn.Flags = request.flags;
+        if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+        return Narrow(std::wstring(file.data(), wcsnlen(file.data(), file.size())));
+    }
 };
 
 Outside* g_world = nullptr;

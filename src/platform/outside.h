@@ -4,10 +4,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
 namespace platform {
+
+// What a file-open dialog shows and lets the user pick.
+struct OpenFileRequest {
+    std::vector<std::pair<std::string, std::string>> filter;  // (name, patterns); the first one is selected
+    std::string title;
+    unsigned flags = 0;  // OFN_*
+    size_t fileBuffer = 1024;
+    size_t titleBuffer = 256;
+};
 
 // Message box answers and styles as the programs use them.
 enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
@@ -29,6 +40,11 @@ public:
     virtual void Beep() = 0;
     // Milliseconds on a clock that does not jump.
     virtual uint64_t TickMs() = 0;
+    // The file-open dialog: the chosen file's full path (up to its first NUL), or nullopt when cancelled.
+    // A stand-in that does not answer it cancels, so no test waits on a dialog nobody sees.
+    virtual std::optional<std::string> ChooseOpenFile(HWND /*owner*/, const OpenFileRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 // The real platform.
