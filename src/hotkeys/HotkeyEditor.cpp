@@ -32,15 +32,15 @@ namespace {
 using skin::TwipsRect;
 
 constexpr int kWidthTwips = 6900;
-constexpr int kHeightTwips = 7020;
+constexpr int kHeightTwips = 7080;
 constexpr int kPages = 3;
 
 // The content frame below the title bar; the pages stand 120 twips into it, all on one spot.
-constexpr TwipsRect kContent{120, 540, kWidthTwips - 240, 5760};
+constexpr TwipsRect kContent{120, 540, kWidthTwips - 240, 5820};
 constexpr int kPageLeft = kContent.left + 120;
-constexpr int kPageTop = 1020;
-constexpr TwipsRect kPageArea{kPageLeft, kPageTop, kWidthTwips - 2 * kPageLeft, 4680};
-constexpr int kButtonTop = 5820;
+constexpr int kPageTop = 1140;
+constexpr TwipsRect kPageArea{kPageLeft, kPageTop, kWidthTwips - 2 * kPageLeft, 4620};
+constexpr int kButtonTop = 5880;
 
 // Rows: one line every 360 twips, the first 240 twips below the page's top.
 constexpr int kLineTop = kPageTop + 240;
@@ -562,7 +562,7 @@ void CreateControls(Form3& f) {
     for (int p = 1; p <= kPages; ++p)
         f.optBTN[static_cast<size_t>(p)] =
             skin::XpButton::Create(f.hwnd, kIdPageButton + p, kPageCaptions[static_cast<size_t>(p)],
-                                   {kPageLeft + (p - 1) * 1560, 600, 1500, 375});
+                                   {kPageLeft + (p - 1) * 1560, 720, 1500, 375});
 
     // Page 1, top to bottom.
     Label(f, 1, "(1)由快捷键打开的程序以", {kRowLeft, Line(0) + 30, 2520, kLineHeight});
