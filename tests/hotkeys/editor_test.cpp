@@ -2,6 +2,10 @@
 // mouse clicks, its message boxes read and answered from here.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,28 @@ bool TableExists() {
     return true;
 }
 std::string NoAlert() { return settings::Read(settings::kApp, kConfigSection, kNoAlertKey, "<none>"); }
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool MakeShortcut(const std::string& link, const std::string& target) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* shell = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shell))))
+        return false;
+    shell->SetPath(Widen(target).c_str());
+    IPersistFile* file = nullptr;
+    bool saved = false;
+    if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        saved = SUCCEEDED(file->Save(Widen(link).c_str(), TRUE));
+        file->Release();
+    }
+    shell->Release();
+    return saved;
+}
 
 std::string WithoutBreaks(std::string s) {
     for (size_t at; (at = s.find("\r\n")) != std::string::npos;) s.erase(at, 2);
@@ -449,6 +475,47 @@ TEST_F(HotkeyEditor, PowerRowsCompareOnlyWithEachOtherAndKeepTheirEarlierKey) {
     EXPECT_EQ(Table("711"), "3");
 }
 
+// ---- browse ----
+
+TEST_F(HotkeyEditor, BrowseTakesTheChosenFileOrWhatAShortcutPointsTo) {
+    const std::string recorder = TestFolder() + "\\hk_recorder.exe";
+    const std::string link = TestFolder() + "\\hk_editor_test.lnk";
+    ASSERT_TRUE(MakeShortcut(link, recorder));
+    Write("11", "1");
+    Write("111", "C:\\before.exe");
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    auto browse = [&] {
+        Press(kIdRowBrowse + 11);
+        return WaitForTopWindow("#32770", "Open file", host_.Pid(), Ms(15000));
+    };
+    // Cancelled: the box keeps its text.
+    HWND dialog = browse();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(ed_));  // the editor waits for the dialog
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(Text(kIdRowTarget + 11), "C:\\before.exe");
+
+    for (const std::string& chosen : {recorder, link}) {
+        SCOPED_TRACE(chosen);
+        dialog = browse();
+        ASSERT_NE(dialog, nullptr);
+        wchar_t type[64] = {};
+        SendMessageW(GetDlgItem(dialog, 0x470), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(type));
+        EXPECT_EQ(Narrow(type), "Program");
+        HWND name = GetDlgItem(dialog, 0x480);  // the file name box
+        if (!name) name = GetDlgItem(dialog, 0x47c);
+        ASSERT_NE(name, nullptr);
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(chosen).c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+        EXPECT_TRUE(WaitUntil([&] { return Lower(Text(kIdRowTarget + 11)) == Lower(recorder); }))
+            << Text(kIdRowTarget + 11);
+        SendMessageW(Item(kIdRowTarget + 11), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
+    }
+    DeleteFileW(Widen(link).c_str());
+}
+
 // ---- the switch, cancel and clear-all ----
 
 TEST_F(HotkeyEditor, NoAlertIsWrittenAtOnceAndCancelKeepsIt) {
@@ -548,6 +615,10 @@ TEST_F(HotkeyEditor, OneInstanceModelessOrModal) {
     EXPECT_TRUE(SendMessageTimeoutW(hostWindow_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
     EXPECT_EQ(FindTopWindows(kForm3Class, {}, host_.Pid()).size(), 1u);
     EXPECT_EQ(GetForegroundWindow(), first);
+    // Key presses reach the modeless editor's key boxes too.
+    ASSERT_NO_FATAL_FAILURE(Toggle(kIdRowOn + 11));
+    KeyIn(kIdRowKey + 11, 'B');
+    EXPECT_TRUE(WaitUntil([&] { return Text(kIdRowKey + 11) == "B"; }));
     Press(kIdCancel);
     ExpectClosed();
     ASSERT_NO_FATAL_FAILURE(Open(true));
