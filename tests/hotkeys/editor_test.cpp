@@ -286,6 +286,9 @@ TEST_F(HotkeyEditor, RowsOnInMemoryOpenTickedAndEnabled) {
     EXPECT_TRUE(Checked(kIdPowOn + 1));
     EXPECT_TRUE(Enabled(kIdPowKey + 1));
     EXPECT_FALSE(Enabled(kIdWebAddress));
+    Page(2);
+    ASSERT_TRUE(WaitUntil([&] { return Visible(kIdRowBrowse + 9); }));
+    Shot("hotkey_editor_row_on.bmp");  // the key of an enabled program row in red
 }
 
 // ---- saving ----
