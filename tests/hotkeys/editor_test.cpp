@@ -478,6 +478,60 @@ TEST_F(HotkeyEditor, PowerRowsCompareOnlyWithEachOtherAndKeepTheirEarlierKey) {
     EXPECT_EQ(Table("711"), "3");
 }
 
+// ---- tool tips ----
+
+void PointAt(HWND control, int dx = 0) {
+    RECT r;
+    GetWindowRect(control, &r);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv((r.left + r.right) / 2 + dx, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv((r.top + r.bottom) / 2, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+// The texts of the tool tips the process shows now.
+std::vector<std::string> ShownTips(DWORD pid) {
+    std::vector<std::string> texts;
+    for (HWND tip : FindTopWindows("tooltips_class32", {}, pid, true)) {
+        wchar_t buf[256] = {};
+        DWORD_PTR n = 0;
+        SendMessageTimeoutW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &n);
+        texts.push_back(Narrow(buf));
+    }
+    return texts;
+}
+
+TEST_F(HotkeyEditor, ToolTipsSayWhatEachBoxWants) {
+    Write("11", "1");
+    Write("5002", "1");
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    struct Case {
+        int id;
+        const char* tip;
+    };
+    for (Case c :
+         {Case{kIdRowLead + 11, "请选择开头键！"}, Case{kIdRowKey + 11, "点击并按下想要做为附加键的按键！"},
+          Case{kIdRowTarget + 11, "请输入程序路径！"}, Case{kIdPowLead + 2, "请选择开头键！"},
+          Case{kIdPowKey + 2, "点击并按下想要做为附加键的按键！"}, Case{kIdWebAddress, "Enter the internet URL."}}) {
+        SCOPED_TRACE(c.id);
+        // Away from every tool first, until no tip shows, then onto the control (a move on it too).
+        PointAt(Item(kIdPage + 1));
+        EXPECT_TRUE(WaitUntil([&] { return ShownTips(host_.Pid()).empty(); }, Ms(5000)));
+        PointAt(Item(c.id));
+        PointAt(Item(c.id), 3);
+        std::vector<std::string> shown;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shown = ShownTips(host_.Pid());
+                return shown.size() == 1 && shown[0] == c.tip;
+            },
+            Ms(5000)))
+            << (shown.empty() ? std::string("no tip") : shown[0]);
+    }
+}
+
 // ---- browse ----
 
 TEST_F(HotkeyEditor, BrowseTakesTheChosenFileOrWhatAShortcutPointsTo) {
