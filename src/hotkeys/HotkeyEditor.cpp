@@ -275,12 +275,16 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR 
 
 // ---- pages ----
 
-void optBTN_Click(Form3& f, int index) {
+void ShowPage(Form3& f, int index) {
     for (int p = 1; p <= kPages; ++p) {
         int show = p == index ? SW_SHOW : SW_HIDE;
         ShowWindow(f.fraBTN[static_cast<size_t>(p)], show);
         for (HWND c : f.pageControls[static_cast<size_t>(p)]) ShowWindow(c, show);
     }
+}
+
+void optBTN_Click(Form3& f, int index) {
+    ShowPage(f, index);
     if (index == 1) SetFocus(f.CbSM);
     if (index == 2) SetFocus(f.rows[9].on);   // the page's bottom row
     if (index == 3) SetFocus(f.rows[13].on);  // the bottom row the page shows
@@ -664,7 +668,7 @@ HWND Open(HWND owner, bool modeless) {
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     CreateControls(*state);
     Form_Load(*state);
-    optBTN_Click(*state, 1);
+    ShowPage(*state, 1);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     optBTN_Click(*state, 1);

@@ -12,6 +12,7 @@
 #include "hotkeys/HkTable.h"
 #include "hotkeys/HotkeyEditor.h"
 #include "skin/ModUrl.h"
+#include "skin/SkinLayout.h"
 #include "tests/core/tool_fixture.h"
 #include "tests/hotkeys/editor_host.h"
 #include "tests/hotkeys/recorder.h"
@@ -574,6 +575,20 @@ TEST_F(HotkeyEditor, BrowseTakesTheChosenFileOrWhatAShortcutPointsTo) {
 }
 
 // ---- the switch, cancel and clear-all ----
+
+TEST_F(HotkeyEditor, TheCloseImageLeavesWithoutSaving) {
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    ASSERT_NO_FATAL_FAILURE(Toggle(kIdRowOn + 10));
+    RECT r;
+    GetWindowRect(ed_, &r);
+    skin::FrameLayout layout = skin::ComputeFrameLayout((r.right - r.left) * 15, (r.bottom - r.top) * 15);
+    skin::PixelRect close =
+        skin::ToPixels({layout.closeLeft, skin::kButtonTop, skin::kButtonWidth, skin::kButtonHeight});
+    ClickAt(r.left + (close.left + close.right) / 2, r.top + (close.top + close.bottom) / 2);
+    ExpectNoBox(Ms(800));
+    ExpectClosed();
+    EXPECT_FALSE(TableExists());
+}
 
 TEST_F(HotkeyEditor, NoAlertIsWrittenAtOnceAndCancelKeepsIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndOpen());
