@@ -155,8 +155,11 @@ int16_t ReadSmall(const std::string& key, int16_t def) {
 void SelectIndex(HWND list, int index) { ComboBox_SetCurSel(list, index); }
 int SelectedIndex(HWND list) { return ComboBox_GetCurSel(list); }
 
-int Message(Form3& f, const std::string& text, unsigned style, const std::optional<std::string>& title = std::nullopt) {
-    return platform::MsgBox(text, style, title, IsWindowVisible(f.hwnd) ? f.hwnd : nullptr);
+// A box over the editor. The editor may be gone when it returns (the tool's unload closes every window):
+// a handler checks its window before it touches its state again.
+int Message(HWND editor, const std::string& text, unsigned style,
+            const std::optional<std::string>& title = std::nullopt) {
+    return platform::MsgBox(text, style, title, IsWindowVisible(editor) ? editor : nullptr);
 }
 
 // ---- the enabled rule and the change handlers ----
@@ -206,6 +209,7 @@ bool ShowsTheSame(const Rows& rows, size_t row) {
 }
 
 void TxtHz_KeyDown(Form3& f, int i, WORD keyCode) {
+    const HWND editor = f.hwnd;
     auto row = static_cast<size_t>(i);
     f.HkChanged = true;
     int32_t before = f.HkKeyCodes[row];
@@ -214,11 +218,12 @@ void TxtHz_KeyDown(Form3& f, int i, WORD keyCode) {
         SetText(f.rows[row].key, name);
         f.HkKeyCodes[row] = keyCode;
     } else {
-        Message(f, kKeyRefused, MB_OK);
+        Message(editor, kKeyRefused, MB_OK);
+        if (!IsWindow(editor)) return;
     }
-    if (!IsWindow(f.rows[row].key)) return;
     if (ShowsTheSame(f.rows, row)) {
-        Message(f, kDuplicateProgram, MB_OK | MB_ICONEXCLAMATION, kDuplicateTitle);
+        Message(editor, kDuplicateProgram, MB_OK | MB_ICONEXCLAMATION, kDuplicateTitle);
+        if (!IsWindow(editor)) return;
         SetText(f.rows[row].key, "");
         // The row goes back to the key it held, so OK never writes a combination another row has.
         f.HkKeyCodes[row] = before;
@@ -226,6 +231,7 @@ void TxtHz_KeyDown(Form3& f, int i, WORD keyCode) {
 }
 
 void TxtPow_KeyDown(Form3& f, int j, WORD keyCode) {
+    const HWND editor = f.hwnd;
     auto row = static_cast<size_t>(j);
     std::string name = KeyText(keyCode);
     f.PowChanged = true;
@@ -234,11 +240,12 @@ void TxtPow_KeyDown(Form3& f, int j, WORD keyCode) {
         SetText(f.pow[row].key, name);
         SetText(f.pow[row].code, std::to_string(keyCode));
     } else {
-        Message(f, kKeyRefused, MB_OK);
+        Message(editor, kKeyRefused, MB_OK);
+        if (!IsWindow(editor)) return;
     }
-    if (!IsWindow(f.pow[row].key)) return;
     if (ShowsTheSame(f.pow, row)) {
-        Message(f, kDuplicatePower, MB_OK | MB_ICONEXCLAMATION, kDuplicateTitle);
+        Message(editor, kDuplicatePower, MB_OK | MB_ICONEXCLAMATION, kDuplicateTitle);
+        if (!IsWindow(editor)) return;
         SetText(f.pow[row].key, "");
         SetText(f.pow[row].code, before);
     }
@@ -298,8 +305,9 @@ void Command1_Click(Form3& f, int i) {
     request.title = "Open file";
     request.flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
     // Owned by the editor, so the editor cannot be closed while the dialog is up.
-    std::optional<std::string> chosen = platform::World().ChooseOpenFile(f.hwnd, request);
-    if (!chosen || !IsWindow(f.hwnd)) return;
+    const HWND editor = f.hwnd;
+    std::optional<std::string> chosen = platform::World().ChooseOpenFile(editor, request);
+    if (!chosen || !IsWindow(editor)) return;
     size_t first = chosen->find_first_not_of(' ');
     size_t last = chosen->find_last_not_of(' ');
     SetText(f.rows[static_cast<size_t>(i)].target,
@@ -338,17 +346,17 @@ void SavePowIe(Form3& f) {
 
 // Release a group and register it again from the table just written; each step goes on whatever
 // the one before gave.
-void ReRegister(Form3& f, const char* ask, int (*unregister)(), int (*reregister)()) {
-    Message(f, ask, MB_OK);
+void ReRegister(HWND editor, const char* ask, int (*unregister)(), int (*reregister)()) {
+    Message(editor, ask, MB_OK);
     if (unregister()) {
-        Message(f, reregister() ? kReRegDone : kReRegFailed, MB_OK);
+        Message(editor, reregister() ? kReRegDone : kReRegFailed, MB_OK);
     } else {
-        Message(f, kReRegFailed, MB_OK);
+        Message(editor, kReRegFailed, MB_OK);
     }
 }
 
-void ReRegHk(Form3& f) { ReRegister(f, kReRegHkAsk, UnRegHk, RegHk); }
-void ReRegPowIe(Form3& f) { ReRegister(f, kReRegPowIeAsk, UnRegPowIe, RegPowIe); }
+void ReRegHk(HWND editor) { ReRegister(editor, kReRegHkAsk, UnRegHk, RegHk); }
+void ReRegPowIe(HWND editor) { ReRegister(editor, kReRegPowIeAsk, UnRegPowIe, RegPowIe); }
 
 void CmdOk_Click(Form3& f) {
     SaveExplorer(kShowModeKey, std::to_string(f.windowMode));
@@ -356,19 +364,22 @@ void CmdOk_Click(Form3& f) {
     SaveHkKeys(f);
     SavePowIe(f);
     SaveExplorer(kAskKey, Ticked(f.Check2) ? "1" : "0");
-    if (f.HkChanged || f.HkOnChanged) ReRegHk(f);
-    if (f.PowChanged) ReRegPowIe(f);
-    DestroyWindow(f.hwnd);
+    const HWND editor = f.hwnd;
+    const bool programs = f.HkChanged || f.HkOnChanged, power = f.PowChanged;
+    if (programs) ReRegHk(editor);
+    if (power) ReRegPowIe(editor);
+    if (IsWindow(editor)) DestroyWindow(editor);
 }
 
 void CmdCancel_Click(Form3& f) { DestroyWindow(f.hwnd); }
 
 // Deletes the whole table; the flags in memory and the registrations stay until the tool starts again.
 void QC_Click(Form3& f) {
-    if (Message(f, kClearAllAsk, MB_YESNO | MB_ICONQUESTION, kClearAllTitle) != platform::kAnswerYes) return;
+    const HWND editor = f.hwnd;
+    if (Message(editor, kClearAllAsk, MB_YESNO | MB_ICONQUESTION, kClearAllTitle) != platform::kAnswerYes) return;
     settings::DeleteSection(settings::kApp, kTableSection);
-    Message(f, kClearAllDone, MB_ICONINFORMATION, kClearAllTitle);
-    DestroyWindow(f.hwnd);
+    Message(editor, kClearAllDone, MB_ICONINFORMATION, kClearAllTitle);
+    if (IsWindow(editor)) DestroyWindow(editor);
 }
 
 // ---- loading ----
