@@ -693,10 +693,14 @@ TEST_F(HotkeyEditor, OneInstanceModelessOrModal) {
     EXPECT_TRUE(WaitUntil([&] { return Text(kIdRowKey + 11) == "B"; }));
     Press(kIdCancel);
     ExpectClosed();
+    HWND main = tooltest::MainWindow(host_.Pid());
+    EXPECT_TRUE(IsWindowEnabled(main));  // the modeless editor held nothing
     ASSERT_NO_FATAL_FAILURE(Open(true));
-    EXPECT_NE(ed_, first);  // a new opening loads afresh
+    EXPECT_NE(ed_, first);                                           // a new opening loads afresh
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(main); }));  // the panel waits for the modal editor
     PostMessageW(ed_, WM_CLOSE, 0, 0);
     ExpectClosed();
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }));
 }
 
 }  // namespace
