@@ -318,6 +318,33 @@ TEST_F(HotkeyEditor, OkAtOnceWritesEveryKeyAndShowsNoMessage) {
     EXPECT_EQ(Table(kWebAddressKey), modurl::kHomePage);
 }
 
+TEST_F(HotkeyEditor, TargetsTheWebAddressAndTheWindowModeAreSavedWithoutRegistering) {
+    Write("11", "1");
+    Write("5002", "1");
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    auto typeInto = [&](int id, const std::wstring& text) {
+        for (int attempt = 0; attempt < 3 && Focus() != Item(id); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(ClickOn(id));
+            WaitUntil([&] { return Focus() == Item(id); }, Ms(2000));
+        }
+        ASSERT_EQ(Focus(), Item(id));
+        SendMessageW(Item(id), EM_SETSEL, 0, -1);
+        TypeText(text);
+    };
+    typeInto(kIdRowTarget + 11, L"C:\\办公\\word.exe");
+    ASSERT_TRUE(WaitUntil([&] { return Text(kIdRowTarget + 11) == "C:\\办公\\word.exe"; }));
+    typeInto(kIdWebAddress, L"http://example.org/");
+    ASSERT_TRUE(WaitUntil([&] { return Text(kIdWebAddress) == "http://example.org/"; }));
+    Choose(kIdWindowMode, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Text(kIdWindowMode) == "最小化"; }));
+    Press(kIdOk);
+    ExpectNoBox();
+    ExpectClosed();
+    EXPECT_EQ(Table("111"), "C:\\办公\\word.exe");
+    EXPECT_EQ(Table(kWebAddressKey), "http://example.org/");
+    EXPECT_EQ(Table(kShowModeKey), "2");
+}
+
 TEST_F(HotkeyEditor, TickingAndClearingABoxRegistersAgainWithTwoMessages) {
     ASSERT_NO_FATAL_FAILURE(StartAndOpen());
     ASSERT_NO_FATAL_FAILURE(Toggle(kIdRowOn + 11));
