@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Installs the built suite into the Wine prefix in $WINEPREFIX, as the installer would:
-# the program folder, and the install markers in the user's settings key.
+# Installs the built suite into the Wine prefix in $WINEPREFIX with its setup program, silently, as a
+# user's silent install would, and prints the program folder it chose (as a Linux path).
 # Usage: tools/install-suite.sh BUILD_BIN_DIR   (wine-env.sh sourced first)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-bin=$1
-dest="$WINEPREFIX/drive_c/Program Files/Velmo"
-mkdir -p "$dest/data"
-for f in Zentri.exe Linvora.exe Glimora.scr mail.wav LockWS.lnk sleep.lnk; do
-  [ -f "$bin/$f" ] && cp "$bin/$f" "$dest/"
-done
-# Each part of the suite may bring an install step of its own (tools/install.d/*.sh DEST BIN).
-for step in "$here"/tools/install.d/*.sh; do
-  [ -f "$step" ] && bash "$step" "$dest" "$bin"
-done
-key='HKCU\Software\VB and VBA Program Settings\Zentri'
-"$ZENTRI_WINE" reg add "$key" /v install /d "Zentri has been installed successfully" /f >/dev/null 2>&1
-if [ -f "$dest/Linvora.exe" ]; then
-  "$ZENTRI_WINE" reg add "$key" /v Addinst /d "Linvora has been installed successfully" /f >/dev/null 2>&1
+setup=$1/Velmo-setup.exe
+if [ ! -f "$setup" ]; then
+  echo "$setup is missing: build the suite first" >&2
+  exit 1
 fi
-echo "$dest"
+# The setup program runs in this process and has finished when it returns.
+if ! "$ZENTRI_WINE" "$setup" /S; then
+  echo "the setup program failed" >&2
+  exit 1
+fi
+# A 32-bit setup on 64-bit Windows keeps its entry (and its folder) in the 32-bit view.
+for key in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmo' \
+           'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Velmo'; do
+  dir=$("$ZENTRI_WINE" reg query "$key" /v InstallLocation 2>/dev/null |
+        sed -n 's/^ *InstallLocation *REG_SZ *//p' | tr -d '\r') || true
+  if [ -n "$dir" ]; then
+    realpath -m "$("$ZENTRI_WINE" winepath -u "$dir" 2>/dev/null)"
+    exit 0
+  fi
+done
+echo "the setup program recorded no program folder" >&2
+exit 1

@@ -6,13 +6,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 shot="$here/build/artifacts/suite.png"
 
-# Inside the display: install, start, and on a virtual display take the screenshot.
+# Inside the display: install with the setup program, start, and on a virtual display take the screenshot.
 if [ "${1:-}" = --run ]; then
   source tools/wine-env.sh
   trap wine_env_stop EXIT
   wine_env_start
   dest=$(bash tools/install-suite.sh "build/$ZENTRI_PRESET/bin")
-  echo "Installed into $dest (Wine prefix $WINEPREFIX)"
+  echo "Installed by the setup program into $dest (Wine prefix $WINEPREFIX)"
   (cd "$dest" && "$ZENTRI_WINE" Zentri.exe) &
   if [ "${2:-}" = virtual ]; then
     sleep "${ZENTRI_RUN_SECONDS:-6}"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/numtext.h"
+#include "platform/NumberText.h"
 
 namespace core {
 namespace {
@@ -74,13 +74,13 @@ void ApplyUnit(OdoState& s, int16_t index) {
 }
 
 int16_t UnitFromSetting(std::string_view stored) {
-    std::optional<int16_t> v = numtext::ReadInt16(stored);
+    std::optional<int16_t> v = platform::ReadInt16(stored);
     if (!v || *v < 0 || *v >= static_cast<int16_t>(OdoUnit.size())) return kDefaultUnit;
     return *v;
 }
 
 double DistanceFromSetting(std::string_view stored, std::string_view decimalSep) {
-    std::optional<double> v = numtext::ReadNumber(WithPoint(stored, decimalSep));
+    std::optional<double> v = platform::ReadNumber(WithPoint(stored, decimalSep));
     if (!v) return 0;
     double twips = *v * kStoredDistanceScale;
     if (!std::isfinite(twips) || twips < 0) return 0;
@@ -88,7 +88,7 @@ double DistanceFromSetting(std::string_view stored, std::string_view decimalSep)
 }
 
 std::string DistanceSetting(double distanceTwips, std::string_view decimalSep) {
-    std::string text = numtext::FormatNumber(distanceTwips / kStoredDistanceScale);
+    std::string text = platform::FormatNumber(distanceTwips / kStoredDistanceScale);
     size_t point = text.find('.');
     if (point == std::string::npos) return text;
     return text.substr(0, point) + std::string(decimalSep) + text.substr(point + 1);
@@ -117,7 +117,7 @@ std::string Reading(const OdoState& s, std::string_view decimalSep) {
 }
 
 OdoPoint ToTwips(OdoPoint px, TwipsPerPixel tpp) {
-    return {ClampToInt32(numtext::RoundHalfEven(px.x * tpp.x)), ClampToInt32(numtext::RoundHalfEven(px.y * tpp.y))};
+    return {ClampToInt32(platform::RoundHalfEven(px.x * tpp.x)), ClampToInt32(platform::RoundHalfEven(px.y * tpp.y))};
 }
 
 void StartOdometer(OdoState& s, std::string_view storedUnit, std::string_view storedDistance,

@@ -3,15 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "core/FormMain.h"
-#include "core/MessageLoop.h"
-#include "core/startup.h"
-#include "hotkeys/HkState.h"
-#include "platform/outside.h"
-#include "platform/regread.h"
-#include "platform/single_instance.h"
-#include "platform/unique_handle.h"
-#include "platform/utf.h"
+#include "core/MainWindow.h"
+#include "platform/MessageLoop.h"
+#include "core/SplashWindow.h"
+#include "hotkeys/HotkeyState.h"
+#include "platform/World.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
 
 namespace core {
 int StartTool() {
@@ -26,7 +26,7 @@ int StartTool() {
         return 0;
     }
 
-    if (modreg::ReadInstallMarker(modreg::kInstallMarker) != modreg::kInstallExpected) {
+    if (platform::ReadInstallMarker(platform::kInstallMarker) != platform::kInstallExpected) {
         platform::MsgBox(kNotInstalled, MB_ICONERROR, "错误");
         return 0;
     }
@@ -41,7 +41,7 @@ int StartTool() {
 
     Startup_ShowSplash();
     if (!FormMain_Load()) return 1;
-    return RunMessageLoop();
+    return platform::RunMessageLoop();
 }
 
 }  // namespace core

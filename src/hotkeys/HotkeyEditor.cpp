@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "core/FormMain.h"
-#include "core/MessageLoop.h"
-#include "core/ModalWindow.h"
-#include "hotkeys/HkRegister.h"
-#include "hotkeys/HkState.h"
-#include "hotkeys/HkTable.h"
+#include "hotkeys/HotkeyRegistration.h"
+#include "hotkeys/HotkeyState.h"
+#include "hotkeys/HotkeyTable.h"
 #include "hotkeys/KeyText.h"
-#include "platform/numtext.h"
-#include "platform/outside.h"
-#include "platform/settings.h"
-#include "platform/utf.h"
-#include "platform/window_state.h"
-#include "skin/ModUrl.h"
+#include "platform/MessageLoop.h"
+#include "platform/ModalWindow.h"
+#include "platform/NumberText.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
+#include "platform/Utf.h"
+#include "platform/WindowState.h"
+#include "skin/VendorLinks.h"
 #include "skin/SkinForm.h"
 #include "skin/XpButton.h"
 
@@ -140,15 +139,15 @@ bool Ticked(HWND box) { return Button_GetCheck(box) != BST_UNCHECKED; }
 void Tick(HWND box, bool on) { Button_SetCheck(box, on ? BST_CHECKED : BST_UNCHECKED); }
 
 std::string ReadTable(const std::string& key, const std::string& def) {
-    return settings::Read(settings::kApp, kTableSection, key, def);
+    return platform::ReadSetting(platform::kSettingsApp, kTableSection, key, def);
 }
 void SaveExplorer(const std::string& key, const std::string& value) {
-    settings::Write(settings::kApp, kTableSection, key, value);
+    platform::WriteSetting(platform::kSettingsApp, kTableSection, key, value);
 }
 
 // A list index or box state as stored; a text that is no number reads as the default.
 int16_t ReadSmall(const std::string& key, int16_t def) {
-    return numtext::ReadInt16(ReadTable(key, std::to_string(def))).value_or(def);
+    return platform::ReadInt16(ReadTable(key, std::to_string(def))).value_or(def);
 }
 
 // A stored index outside the list selects nothing, and is written back as -1.
@@ -190,9 +189,9 @@ void CbSM_Click(Form3& f) { f.windowMode = SelectedIndex(f.CbSM); }
 // Acts at once, not on OK; a failed write or delete leaves the store as it was and nothing else.
 void Check3_Click(Form3& f) {
     if (Ticked(f.Check3))
-        settings::Write(settings::kApp, kConfigSection, kNoAlertKey, "yes");
+        platform::WriteSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey, "yes");
     else
-        settings::Delete(settings::kApp, kConfigSection, kNoAlertKey);
+        platform::DeleteSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey);
 }
 
 // ---- key capture ----
@@ -377,7 +376,7 @@ void CmdCancel_Click(Form3& f) { DestroyWindow(f.hwnd); }
 void QC_Click(Form3& f) {
     const HWND editor = f.hwnd;
     if (Message(editor, kClearAllAsk, MB_YESNO | MB_ICONQUESTION, kClearAllTitle) != platform::kAnswerYes) return;
-    settings::DeleteSection(settings::kApp, kTableSection);
+    platform::DeleteSettingSection(platform::kSettingsApp, kTableSection);
     Message(editor, kClearAllDone, MB_ICONINFORMATION, kClearAllTitle);
     if (IsWindow(editor)) DestroyWindow(editor);
 }
@@ -397,7 +396,7 @@ void LoadHkSlots(Form3& f) {
 void LoadHkKeys(Form3& f) {
     for (int i = 0; i < kProgramSlots; ++i) {
         int def = EditorDefaultKeyCode(i);
-        int32_t code = numtext::ReadInt32(ReadTable(KeyCodeKey(i), std::to_string(def))).value_or(def);
+        int32_t code = platform::ReadInt32(ReadTable(KeyCodeKey(i), std::to_string(def))).value_or(def);
         f.HkKeyCodes[static_cast<size_t>(i)] = code;
         SetText(f.rows[static_cast<size_t>(i)].key, KeyText(code));
     }
@@ -411,14 +410,16 @@ void LoadPowIe(Form3& f) {
         SelectIndex(r.lead, ReadSmall(PowModifierKey(j), kDefaultPowModifier));
         // The label keeps the text as stored; the box names it when it reads as a number.
         std::string stored = ReadTable(PowKeyCodeKey(j), std::to_string(DefaultPowKeyCode(j)));
-        std::optional<int32_t> code = numtext::ReadInt32(stored);
+        std::optional<int32_t> code = platform::ReadInt32(stored);
         SetText(r.key, code ? KeyText(*code) : std::string(kUnknownKey));
         SetText(r.code, stored);
     }
-    SetText(f.TxtIet, ReadTable(kWebAddressKey, modurl::kHomePage));
+    SetText(f.TxtIet, ReadTable(kWebAddressKey, skin::kHomePage));
 }
 
-void LoadNoAlert(Form3& f) { Tick(f.Check3, settings::Read(settings::kApp, kConfigSection, kNoAlertKey) == "yes"); }
+void LoadNoAlert(Form3& f) {
+    Tick(f.Check3, platform::ReadSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey) == "yes");
+}
 
 void AddTip(HWND tips, HWND owner, HWND control, const char* text) {
     std::wstring w = platform::Widen(text);
@@ -451,15 +452,15 @@ void SetTips(Form3& f) {
 void Form_Load(Form3& f) {
     LoadHkSlots(f);
     LoadHkKeys(f);
-    int32_t mode = numtext::ReadInt32(ReadTable(kShowModeKey, "1")).value_or(1);
+    int32_t mode = platform::ReadInt32(ReadTable(kShowModeKey, "1")).value_or(1);
     f.windowMode = mode;
     SelectIndex(f.CbSM, mode);
     Tick(f.Check2, ReadSmall(kAskKey, 0) == 1);
     LoadPowIe(f);
     // The pages were placed on one spot when they were made. Only the user's changes from here on count.
     f.HkChanged = f.HkOnChanged = f.PowChanged = false;
-    if (core::MainHwnd) {
-        auto icon = reinterpret_cast<LPARAM>(reinterpret_cast<HICON>(GetClassLongPtrW(core::MainHwnd, GCLP_HICON)));
+    if (Host.owner) {
+        auto icon = reinterpret_cast<LPARAM>(reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)));
         SendMessageW(f.hwnd, WM_SETICON, ICON_BIG, icon);
         SendMessageW(f.hwnd, WM_SETICON, ICON_SMALL, icon);
     }
@@ -650,7 +651,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     LRESULT result = 0;
     bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
-    if (msg == WM_DESTROY && f->modeless) core::RemoveModeless(hwnd);
+    if (msg == WM_DESTROY && f->modeless) platform::RemoveModeless(hwnd);
     if (msg == WM_NCDESTROY) {
         platform::DetachWindowState(hwnd);
         delete f;
@@ -666,7 +667,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // Creates and loads the editor and shows page 1; null when it could not be made.
 HWND Open(HWND owner, bool modeless) {
-    HICON icon = core::MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(core::MainHwnd, GCLP_HICON)) : nullptr;
+    HICON icon = Host.owner ? reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kForm3Class, WndProc, icon);
     auto* state = new Form3;
     state->modeless = modeless;
@@ -687,7 +688,7 @@ HWND Open(HWND owner, bool modeless) {
 }
 
 bool BringOpenToFront() {
-    HWND open = core::FindThreadWindow(kForm3Class);
+    HWND open = platform::FindThreadWindow(kForm3Class);
     if (!open) return false;
     if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
     SetForegroundWindow(open);
@@ -698,12 +699,12 @@ bool BringOpenToFront() {
 
 void Form3_ShowModal(HWND owner) {
     if (BringOpenToFront()) return;
-    if (HWND hwnd = Open(owner, false)) core::RunModal(hwnd, owner);
+    if (HWND hwnd = Open(owner, false)) platform::RunModal(hwnd, owner);
 }
 
 void Form3_Show() {
     if (BringOpenToFront()) return;
-    if (HWND hwnd = Open(nullptr, true)) core::AddModeless(hwnd);
+    if (HWND hwnd = Open(nullptr, true)) platform::AddModeless(hwnd);
 }
 
 }  // namespace hotkeys

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/numtext.h"
+#include "platform/NumberText.h"
 
 namespace mail {
 
@@ -44,7 +44,7 @@ std::optional<std::string> CutStatCount(std::string_view reply) {
     return std::string(reply.substr(4, blank - 4));
 }
 
-std::optional<int32_t> StatCountNumber(std::string_view cut) { return numtext::ReadInt32(cut); }
+std::optional<int32_t> StatCountNumber(std::string_view cut) { return platform::ReadInt32(cut); }
 
 std::string CountLine(std::string_view cut) {
     return "您的信箱中有 " + std::string(cut) + " 封新邮件";
@@ -68,7 +68,7 @@ double LeadingNumber(std::string_view text) {
 }
 
 int16_t WholeMinutes(std::string_view text) {
-    double v = numtext::RoundHalfEven(LeadingNumber(text));
+    double v = platform::RoundHalfEven(LeadingNumber(text));
     if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
     if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
     return static_cast<int16_t>(v);

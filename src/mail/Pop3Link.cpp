@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/utf.h"
+#include "platform/Utf.h"
 
 namespace mail {
 

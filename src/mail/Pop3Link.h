@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mail/MailText.h"
-#include "platform/unique_handle.h"
+#include "platform/UniqueHandle.h"
 
 namespace mail {
 

@@ -3,9 +3,9 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
-#include "platform/utf.h"
+#include "platform/Utf.h"
 #include "res/skin_ids.h"
-#include "skin/ModUrl.h"
+#include "skin/VendorLinks.h"
 
 namespace skin {
 namespace {
@@ -367,10 +367,10 @@ void SkinForm::Click(Part part) {
         if (spec_.onClose) spec_.onClose();
         break;
     case Part::Label9:
-        modurl::OpenHome();
+        skin::OpenHome();
         break;
     case Part::Vx:
-        modurl::OpenForum();
+        skin::OpenForum();
         break;
     default:
         break;
@@ -519,7 +519,7 @@ void SkinForm::Paint(HDC dc, const RECT& dirty) {
         DrawIconEx(dc, r.left, r.top, vxIcon_.get(), kVxIconSize, kVxIconSize, 0, nullptr, DI_NORMAL);
     }
     RECT link = ToRect(PartRect(Part::Label9));
-    std::wstring home = platform::Widen(modurl::kHomePage);
+    std::wstring home = platform::Widen(skin::kHomePage);
     HGDIOBJ oldFont = SelectObject(dc, linkFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kCaptionDark);

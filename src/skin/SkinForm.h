@@ -33,7 +33,7 @@
 
 #include <windows.h>
 
-#include "platform/unique_handle.h"
+#include "platform/UniqueHandle.h"
 #include "skin/SkinLayout.h"
 
 namespace skin {

@@ -3,8 +3,8 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
-#include "platform/unique_handle.h"
-#include "platform/utf.h"
+#include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
 #include "skin/SkinForm.h"
 
 namespace skin {

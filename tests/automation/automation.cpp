@@ -55,6 +55,16 @@ std::string WindowText(HWND hwnd) {
     return Narrow(w);
 }
 
+std::string ControlText(HWND control) {
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &n)) return "<no answer>";
+    std::wstring w(n + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, w.size(), reinterpret_cast<LPARAM>(w.data()), SMTO_NORMAL, 5000, &got);
+    w.resize(got);
+    return Narrow(w);
+}
+
 std::string ClassName(HWND hwnd) {
     wchar_t buf[256] = {};
     GetClassNameW(hwnd, buf, 256);

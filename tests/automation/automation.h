@@ -29,6 +29,8 @@ HWND WaitForTopWindow(const std::string& cls, const std::string& title = {}, DWO
 HWND FindChild(HWND parent, const std::string& cls, const std::string& text = {});
 
 std::string WindowText(HWND hwnd);
+// A control's text asked of the control itself (another process's edit boxes keep theirs there).
+std::string ControlText(HWND control);
 std::string ClassName(HWND hwnd);
 DWORD ProcessOf(HWND hwnd);
 

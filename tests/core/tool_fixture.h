@@ -5,13 +5,13 @@
 #include <string>
 
 #include "automation/automation.h"
-#include "platform/settings.h"
+#include "platform/Settings.h"
 
 namespace tooltest {
 
 inline void WriteMarker(const std::wstring& name, const std::wstring& text) {
     HKEY k;
-    RegCreateKeyExW(HKEY_CURRENT_USER, settings::KeyPath(settings::kApp).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+    RegCreateKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                     nullptr, &k, nullptr);
     RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -20,7 +20,7 @@ inline void WriteMarker(const std::wstring& name, const std::wstring& text) {
 
 inline void DeleteMarker(const std::wstring& name) {
     HKEY k;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, settings::KeyPath(settings::kApp).c_str(), 0, KEY_ALL_ACCESS, &k) == 0) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, KEY_ALL_ACCESS, &k) == 0) {
         RegDeleteValueW(k, name.c_str());
         RegCloseKey(k);
     }
@@ -35,7 +35,7 @@ class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteMarker(L"install", L"Zentri has been installed successfully");
-        settings::Write(settings::kApp, "Config", "Firstrun", "yes");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Firstrun", "yes");
         baseIcons_ = autom::CountTrayIcons();
     }
     void TearDown() override {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "hotkeys/HkRegister.h"
-#include "platform/outside.h"
+#include "hotkeys/HotkeyRegistration.h"
+#include "platform/World.h"
 
 namespace hktest {
 

@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/FormMain.h"
-#include "hotkeys/HkState.h"
-#include "hotkeys/HkTable.h"
-#include "platform/settings.h"
+#include "hotkeys/HotkeyState.h"
+#include "hotkeys/HotkeyTable.h"
+#include "platform/Settings.h"
 #include "tests/hotkeys/fakes.h"
 
 namespace hktest {
@@ -17,7 +16,7 @@ namespace hktest {
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 inline void WriteTable(const Keys& keys) {
-    for (const auto& [k, v] : keys) settings::Write(settings::kApp, hotkeys::kTableSection, k, v);
+    for (const auto& [k, v] : keys) platform::WriteSetting(platform::kSettingsApp, hotkeys::kTableSection, k, v);
 }
 
 // What the window's own procedure saw, and what it answers.
@@ -46,25 +45,25 @@ protected:
                                   GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&seen_));
-        core::MainHwnd = window_;
+        hotkeys::Host.owner = window_;
         oldWorld_ = platform::SetWorld(&world_);
         oldSystem_ = hotkeys::SetSystem(&system_);
     }
     void TearDown() override {
-        if (core::PrevWndProc) {
-            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(core::PrevWndProc));
-            core::PrevWndProc = nullptr;
+        if (hotkeys::PrevWndProc) {
+            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hotkeys::PrevWndProc));
+            hotkeys::PrevWndProc = nullptr;
         }
         DestroyWindow(window_);
-        core::MainHwnd = nullptr;
+        hotkeys::Host = {};
         platform::SetWorld(oldWorld_);
         hotkeys::SetSystem(oldSystem_);
         Clean();
     }
 
     static void Clean() {
-        settings::DeleteSection(settings::kApp, hotkeys::kTableSection);
-        settings::Delete(settings::kApp, hotkeys::kConfigSection, hotkeys::kNoAlertKey);
+        platform::DeleteSettingSection(platform::kSettingsApp, hotkeys::kTableSection);
+        platform::DeleteSetting(platform::kSettingsApp, hotkeys::kConfigSection, hotkeys::kNoAlertKey);
         hotkeys::HkEnabled.fill(false);
         hotkeys::PowIeEnabled.fill(false);
         hotkeys::HkDisabled = false;

@@ -5,8 +5,11 @@ set -euo pipefail
 root=${2:-/tmp/zentri-dovecot}
 pidfile=$root/run/master.pid
 
-port_holder() {  # pid of whatever listens on port 110, if anything
-  ss -ltnpH 'sport = :110' 2>/dev/null | grep -o 'pid=[0-9]*' | head -n1 | cut -d= -f2 || true
+# Only the two loopback addresses we listen on are ours to check; other addresses are left alone.
+port_holder() {  # pid of whatever listens on 127.0.0.1:110 or 127.0.0.2:110, if anything
+  ss -ltnpH '( sport = :110 )' 2>/dev/null |
+    awk '$4 ~ /^(127\.0\.0\.[12]|0\.0\.0\.0|\*|\[::\]):110$/' |
+    grep -o 'pid=[0-9]*' | head -n1 | cut -d= -f2 || true
 }
 
 wait_port() {  # wait_port free|busy
@@ -18,6 +21,7 @@ wait_port() {  # wait_port free|busy
   return 1
 }
 
+# Stops the instance this script started, found by its own pid file; nothing else.
 stop() {
   if [ -f "$pidfile" ]; then
     pid=$(cat "$pidfile")
@@ -27,15 +31,23 @@ stop() {
   fi
 }
 
+# The packaged service, if it runs, is stopped through its own service name.
+stop_packaged() {
+  if command -v service >/dev/null 2>&1 && service dovecot status >/dev/null 2>&1; then
+    service dovecot stop >/dev/null 2>&1 || true
+  fi
+}
+
 case ${1:-} in
 start)
   stop
   # A packaged service holding the port would answer in place of ours.
+  [ -z "$(port_holder)" ] || { stop_packaged; wait_port free || true; }
   holder=$(port_holder)
   if [ -n "$holder" ]; then
-    echo "port 110 held by pid $holder ($(cat /proc/$holder/comm 2>/dev/null)); stopping it" >&2
-    kill "$holder" 2>/dev/null || true
-    wait_port free || { echo "port 110 stays busy" >&2; exit 1; }
+    echo "dovecot.sh: 127.0.0.1:110 or 127.0.0.2:110 is taken by pid $holder" \
+         "($(cat /proc/$holder/comm 2>/dev/null)), which this script did not start; stop it and run again" >&2
+    exit 1
   fi
   rm -rf "$root"
   mkdir -p "$root/run" "$root/state" "$root/log"

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "mail/ModMail.h"
-#include "mail/frmMain.h"
-#include "platform/outside.h"
-#include "platform/settings.h"
+#include "mail/MailSettings.h"
+#include "mail/MailChecker.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
 
 namespace mailtest {
 
@@ -238,11 +238,11 @@ inline void FillMaildir(const std::wstring& user, int n) {
 }
 
 inline void WriteMail(const char* key, const std::string& value) {
-    settings::Write(mail::MailAppName(), mail::kMailSection, key, value);
+    platform::WriteSetting(mail::MailAppName(), mail::kMailSection, key, value);
 }
 
 inline void WipeMailSettings() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, settings::KeyPath(mail::MailAppName()).c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(mail::MailAppName()).c_str());
 }
 
 // Each test starts with no checker, a fresh checker object, no stored settings and a recording platform.
@@ -252,16 +252,16 @@ protected:
         platform::SetWorld(&world_);
         WipeMailSettings();
         mail::ResetCheckerObject();
-        savedStartup_ = settings::Read(settings::kApp, "Config", "startup", "\x01");
+        savedStartup_ = platform::ReadSetting(platform::kSettingsApp, "Config", "startup", "\x01");
     }
     void TearDown() override {
         if (HWND w = mail::CheckerWindow()) DestroyWindow(w);
         platform::SetWorld(nullptr);
         WipeMailSettings();
         if (savedStartup_ == "\x01")
-            settings::Delete(settings::kApp, "Config", "startup");
+            platform::DeleteSetting(platform::kSettingsApp, "Config", "startup");
         else
-            settings::Write(settings::kApp, "Config", "startup", savedStartup_);
+            platform::WriteSetting(platform::kSettingsApp, "Config", "startup", savedStartup_);
     }
 
     // Settings for a server; the password as plain text.

@@ -13,19 +13,19 @@ class ToolMail : public tooltest::ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        for (const char* key : kKeys) settings::Delete(settings::kApp, "Config", key);
+        for (const char* key : kKeys) platform::DeleteSetting(platform::kSettingsApp, "Config", key);
     }
     void TearDown() override {
         ToolTest::TearDown();
-        for (const char* key : kKeys) settings::Delete(settings::kApp, "Config", key);
+        for (const char* key : kKeys) platform::DeleteSetting(platform::kSettingsApp, "Config", key);
     }
     // The installed tool's file name is Zentri: its mail settings live under that name.
     static void UseServer(const char* host, const char* timeOut) {
-        settings::Write(settings::kApp, "Config", "Host", host);
-        settings::Write(settings::kApp, "Config", "User", "anna");
-        settings::Write(settings::kApp, "Config", "Passwd", "Anna-Pass1");
-        settings::Write(settings::kApp, "Config", "TimeOut", timeOut);
-        settings::Write(settings::kApp, "Config", "startup", "check");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Host", host);
+        platform::WriteSetting(platform::kSettingsApp, "Config", "User", "anna");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "Passwd", "Anna-Pass1");
+        platform::WriteSetting(platform::kSettingsApp, "Config", "TimeOut", timeOut);
+        platform::WriteSetting(platform::kSettingsApp, "Config", "startup", "check");
     }
     static HWND Checker(DWORD pid) { return FindTopWindow("ZentriMailChecker", {}, pid); }
 

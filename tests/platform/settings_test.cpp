@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/numtext.h"
-#include "platform/regread.h"
-#include "platform/settings.h"
-#include "platform/utf.h"
+#include "platform/NumberText.h"
+#include "platform/Registry.h"
+#include "platform/Settings.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override { Wipe(); }
     void TearDown() override { Wipe(); }
-    static void Wipe() { RegDeleteTreeW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str()); }
+    static void Wipe() { RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str()); }
 };
 
 TEST_F(SettingsStore, ReadRules) {
-    settings::Write(kTestApp, "config", "Timeout", "30");
-    settings::Write(kTestApp, "Config", "Empty", "");
-    settings::Write(kTestApp, "Config", "Chinese", "您的信箱");
+    platform::WriteSetting(kTestApp, "config", "Timeout", "30");
+    platform::WriteSetting(kTestApp, "Config", "Empty", "");
+    platform::WriteSetting(kTestApp, "Config", "Chinese", "您的信箱");
     struct Case {
         const char *section, *key, *def, *want;
     } cases[] = {
@@ -38,29 +38,29 @@ TEST_F(SettingsStore, ReadRules) {
         {"Config", "Chinese", "", "您的信箱"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(settings::Read(kTestApp, c.section, c.key, c.def), c.want) << c.section << "/" << c.key;
-    EXPECT_EQ(settings::Read("ZentriNoSuchApp", "Config", "Any", "7"), "7");
+        EXPECT_EQ(platform::ReadSetting(kTestApp, c.section, c.key, c.def), c.want) << c.section << "/" << c.key;
+    EXPECT_EQ(platform::ReadSetting("ZentriNoSuchApp", "Config", "Any", "7"), "7");
 }
 
 TEST_F(SettingsStore, DeleteKeyAndSection) {
-    settings::Write(kTestApp, "Explorer", "0", "1");
-    settings::Write(kTestApp, "Explorer", "5000", "1");
-    settings::Write(kTestApp, "Config", "Keep", "x");
-    settings::Delete(kTestApp, "Explorer", "0");
-    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "0", "0"), "0");
-    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "5000", "0"), "1");
-    settings::Delete(kTestApp, "Explorer", "absent");  // no error, nothing changes
-    settings::Delete(kTestApp, "NoSection", "absent");
-    settings::DeleteSection(kTestApp, "explorer");
-    EXPECT_EQ(settings::Read(kTestApp, "Explorer", "5000", "0"), "0");
-    EXPECT_EQ(settings::Read(kTestApp, "Config", "Keep"), "x");
-    settings::DeleteSection(kTestApp, "Explorer");  // already gone: no error
+    platform::WriteSetting(kTestApp, "Explorer", "0", "1");
+    platform::WriteSetting(kTestApp, "Explorer", "5000", "1");
+    platform::WriteSetting(kTestApp, "Config", "Keep", "x");
+    platform::DeleteSetting(kTestApp, "Explorer", "0");
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Explorer", "0", "0"), "0");
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Explorer", "5000", "0"), "1");
+    platform::DeleteSetting(kTestApp, "Explorer", "absent");  // no error, nothing changes
+    platform::DeleteSetting(kTestApp, "NoSection", "absent");
+    platform::DeleteSettingSection(kTestApp, "explorer");
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Explorer", "5000", "0"), "0");
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "Keep"), "x");
+    platform::DeleteSettingSection(kTestApp, "Explorer");  // already gone: no error
 }
 
 TEST_F(SettingsStore, WriteReplacesWholeValue) {
-    settings::Write(kTestApp, "Config", "Host", "pop.example.com");
-    settings::Write(kTestApp, "Config", "host", "a");
-    EXPECT_EQ(settings::Read(kTestApp, "Config", "HOST"), "a");
+    platform::WriteSetting(kTestApp, "Config", "Host", "pop.example.com");
+    platform::WriteSetting(kTestApp, "Config", "host", "a");
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "HOST"), "a");
 }
 
 // The typed registry reader, on raw values written beside the settings.
@@ -68,14 +68,14 @@ class RegReader : public SettingsStore {
 protected:
     static void Put(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
         HKEY k;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str(), 0, nullptr, 0,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str(), 0, nullptr, 0,
                                   KEY_ALL_ACCESS, nullptr, &k, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(k, name, 0, type, static_cast<const BYTE*>(data), bytes);
         RegCloseKey(k);
     }
     static std::string Read(const char* name) {
-        return modreg::ReadRegText(settings::kSettingsFolder, kTestApp, name, modreg::kMarkerDefault,
+        return platform::ReadRegText(platform::kSettingsFolder, kTestApp, name, platform::kMarkerDefault,
                                    HKEY_CURRENT_USER, "SOFTWARE");
     }
 };
@@ -114,7 +114,7 @@ TEST_F(RegReader, ValueKinds) {
         {"absent", "-2147483647"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.want) << c.name;
-    EXPECT_EQ(modreg::ReadRegText("No Such Folder", kTestApp, "sz", "dflt", HKEY_CURRENT_USER, "SOFTWARE"), "dflt");
+    EXPECT_EQ(platform::ReadRegText("No Such Folder", kTestApp, "sz", "dflt", HKEY_CURRENT_USER, "SOFTWARE"), "dflt");
 }
 
 TEST_F(RegReader, StatusCodes) {
@@ -122,17 +122,17 @@ TEST_F(RegReader, StatusCodes) {
     Put(L"dword", REG_DWORD, &five, sizeof five);
     Put(L"zero", REG_SZ, nullptr, 0);
     HKEY k;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settings::KeyPath(kTestApp).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
-    modreg::RegValue v;
-    EXPECT_EQ(modreg::ReadRegValue(k, "absent", v), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Nothing);
-    EXPECT_EQ(modreg::ReadRegValue(k, "dword", v), 0);
-    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Integer);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    platform::RegValue v;
+    EXPECT_EQ(platform::ReadRegValue(k, "absent", v), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(v.kind, platform::RegValue::Kind::Nothing);
+    EXPECT_EQ(platform::ReadRegValue(k, "dword", v), 0);
+    EXPECT_EQ(v.kind, platform::RegValue::Kind::Integer);
     EXPECT_EQ(v.number, 5);
-    EXPECT_EQ(modreg::ReadRegValue(k, "zero", v), 0);
-    EXPECT_EQ(v.kind, modreg::RegValue::Kind::Nothing);
+    EXPECT_EQ(platform::ReadRegValue(k, "zero", v), 0);
+    EXPECT_EQ(v.kind, platform::RegValue::Kind::Nothing);
     RegCloseKey(k);
-    EXPECT_EQ(modreg::ReadRegValue(nullptr, "dword", v), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(platform::ReadRegValue(nullptr, "dword", v), ERROR_INVALID_HANDLE);
 }
 
 TEST(NumberText, ReadsAsStoredTextsAreRead) {
@@ -144,10 +144,10 @@ TEST(NumberText, ReadsAsStoredTextsAreRead) {
         {"-2.5", -2},   {"0.4999", 0},    {"1e3", 1000},    {"", {}},       {"  ", {}},  {"x", {}},
         {"12a", {}},    {"1 2", {}},      {"3000000000", {}}, {".5", 0},    {"+9", 9},
     };
-    for (const Case& c : cases) EXPECT_EQ(numtext::ReadInt32(c.text), c.want) << '"' << c.text << '"';
-    EXPECT_EQ(numtext::ReadInt16("40000"), std::nullopt);
-    EXPECT_EQ(numtext::FormatNumber(42), "42");
-    EXPECT_EQ(numtext::FormatNumber(13.5), "13.5");
+    for (const Case& c : cases) EXPECT_EQ(platform::ReadInt32(c.text), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(platform::ReadInt16("40000"), std::nullopt);
+    EXPECT_EQ(platform::FormatNumber(42), "42");
+    EXPECT_EQ(platform::FormatNumber(13.5), "13.5");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "automation/automation.h"
-#include "platform/outside.h"
-#include "platform/unique_handle.h"
+#include "platform/World.h"
+#include "platform/UniqueHandle.h"
 #include "res/skin_ids.h"
 #include "skin/SkinForm.h"
 

@@ -70,12 +70,19 @@ def save_ico16(images, path):
 
 
 def envelope(c, s, x0, y0, x1, y1):
-    c.rect(round(x0 * s), round(y0 * s), round(x1 * s), round(y1 * s), EDGE)
-    c.rect(round((x0 + 1) * s), round((y0 + 1) * s), round((x1 - 1) * s), round((y1 - 1) * s), PAPER)
+    # The outline is at least one pixel on every side, also at 16x16 where one design unit is half a pixel.
+    left, top, right, bottom = round(x0 * s), round(y0 * s), round(x1 * s), round(y1 * s)
+    edge = max(1, round(s))
+    c.rect(left, top, right, bottom, EDGE)
+    c.rect(left + edge, top + edge, right - edge, bottom - edge, PAPER)
     mid = (x0 + x1) / 2
     c.polygon([((x0 + 1) * s, (y0 + 1) * s), ((x1 - 1) * s, (y0 + 1) * s), (mid * s, (y0 + y1) / 2 * s)], FLAP)
     c.line((x0 + 1) * s, (y0 + 1) * s, mid * s, (y0 + y1) / 2 * s, 1.2 * s, EDGE)
     c.line((x1 - 1) * s, (y0 + 1) * s, mid * s, (y0 + y1) / 2 * s, 1.2 * s, EDGE)
+    # The flap must not cover the outline.
+    for x_a, y_a, x_b, y_b in ((left, top, right, top + edge), (left, bottom - edge, right, bottom),
+                               (left, top, left + edge, bottom), (right - edge, top, right, bottom)):
+        c.rect(x_a, y_a, x_b, y_b, EDGE)
 
 
 def single(c, s):

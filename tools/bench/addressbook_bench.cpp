@@ -18,7 +18,7 @@
 
 #include "addressbook/ContactDb.h"
 #include "addressbook/ContactRecord.h"
-#include "platform/utf.h"
+#include "platform/Utf.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "mail/ModMail.h"
-#include "mail/frmMain.h"
-#include "platform/outside.h"
-#include "platform/settings.h"
+#include "mail/MailSettings.h"
+#include "mail/MailChecker.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
     Quiet quiet;
     platform::SetWorld(&quiet);
     std::string app = mail::MailAppName();
-    settings::Write(app, mail::kMailSection, "Host", argv[1]);
-    settings::Write(app, mail::kMailSection, "User", argv[2]);
-    settings::Write(app, mail::kMailSection, "Passwd", argv[3]);
-    settings::Write(app, mail::kMailSection, "TimeOut", "10");
+    platform::WriteSetting(app, mail::kMailSection, "Host", argv[1]);
+    platform::WriteSetting(app, mail::kMailSection, "User", argv[2]);
+    platform::WriteSetting(app, mail::kMailSection, "Passwd", argv[3]);
+    platform::WriteSetting(app, mail::kMailSection, "TimeOut", "10");
     mail::LoadMailSettings();
 
     double t0 = NowMs();
@@ -76,6 +76,6 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("load %.1f ms; check median %.1f ms (min %.1f, max %.1f, %d checks) -> %s\n", load,
                 times[times.size() / 2], times.front(), times.back(), checks, mail::ViewChecker().tip.c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, settings::KeyPath(app).c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, platform::SettingsKeyPath(app).c_str());
     return quiet.messages ? 1 : 0;
 }

@@ -15,9 +15,9 @@
 
 #include "addressbook/ContactDb.h"
 #include "addressbook/ContactRecord.h"
-#include "addressbook/Form7.h"
+#include "addressbook/SearchWindow.h"
 #include "addressbook/SearchRows.h"
-#include "platform/utf.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ double BareQuery(const std::string& path, const char* sql, const char* param) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The same reading set-up as the window's own connection.
-    std::string map = "PRAGMA mmap_size = " + std::to_string(addressbook::kForm7ReadMapBytes);
+    std::string map = "PRAGMA mmap_size = " + std::to_string(addressbook::kSearchReadMapBytes);
     sqlite3_exec(db, map.c_str(), nullptr, nullptr, nullptr);
     auto start = Clock::now();
     sqlite3_stmt* st = nullptr;
@@ -151,13 +151,13 @@ int main(int argc, char** argv) {
 
     HWND form = addressbook::Form7_Load(nullptr, path);
     if (!form) return 1;
-    HWND lv = GetDlgItem(form, addressbook::kForm7Lv);
-    HWND name = GetDlgItem(form, addressbook::kForm7Txtname);
+    HWND lv = GetDlgItem(form, addressbook::kIdSearchResults);
+    HWND name = GetDlgItem(form, addressbook::kIdSearchName);
     Pump();
 
     std::vector<double> all, star, scroll, bareAll, bareStar;
     for (int run = 0; run < kRuns; ++run) {
-        all.push_back(Click(form, lv, addressbook::kForm7Command6));
+        all.push_back(Click(form, lv, addressbook::kIdSearchAll));
         int n = ListView_GetItemCount(lv);
         auto start = Clock::now();
         ListView_EnsureVisible(lv, n - 1, FALSE);
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
         Pump();
 
         SetWindowTextW(name, L"*");
-        star.push_back(Click(form, lv, addressbook::kForm7Command1));
+        star.push_back(Click(form, lv, addressbook::kIdSearchFind));
         if (run == 0) std::printf("姓名 \"*\": %d rows\n", ListView_GetItemCount(lv));
         Pump();
 

@@ -1,0 +1,754 @@
+// The record editor window: start-up, pages, browsing, the three modes and the editing buttons.
+#include "addressbook/RecordEditor.h"
+
+#include <windowsx.h>
+#include <commctrl.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addressbook/ContactDb.h"
+#include "addressbook/ContactRecord.h"
+#include "addressbook/SearchWindow.h"
+#include "platform/NumberText.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "platform/UniqueHandle.h"
+#include "platform/WindowState.h"
+#include "platform/Utf.h"
+#include "res/addressbook_ids.h"
+#include "skin/SkinForm.h"
+#include "skin/XpButton.h"
+
+namespace addressbook {
+namespace {
+
+using skin::TwipsRect;
+
+enum class Mode { Browse, Add, View };
+
+constexpr int kWidthTwips = 7200;
+constexpr int kHeightTwips = 7830;
+constexpr int kPages = 3;
+constexpr int kBoxCount = 39;
+
+constexpr const char* kSave = "保存";
+constexpr const char* kModify = "修改";
+constexpr const char* kDelete = "删除";
+constexpr const char* kCancel = "取消";
+
+// Where each field stands: its page, its label and its box (twips, window client coordinates).
+struct FieldPlace {
+    int page;
+    const char* label;
+    TwipsRect labelRect;
+    TwipsRect box;
+    int limit;       // characters; 0 = none
+    bool multiline;
+    int iconButton;  // id of the icon button at the box's right, 0 = none
+};
+
+// Page frames fill the page area; the boxes stand in a left and a right column of rows.
+constexpr TwipsRect kPageArea{240, 1560, 6720, 5040};
+constexpr int kRowPitch = 390;
+constexpr int kRowHeight = 300;
+constexpr int kLeftLabel = 360, kLeftBox = 1395, kLeftBoxWidth = 1900;
+constexpr int kRightLabel = 3480, kRightBox = 4515, kRightBoxWidth = 2325;
+constexpr int kLabelWidth = 1035;
+constexpr int kIconSize = 300;
+
+constexpr int RowTop(int firstRow, int row) { return firstRow + row * kRowPitch; }
+constexpr int RowsHigh(int rows) { return kRowHeight + (rows - 1) * kRowPitch; }
+
+constexpr int kPage0Rows = 2280;  // below the number row
+constexpr int kPageRows = 1920;
+
+constexpr FieldPlace Left(int page, const char* label, int first, int row, int rows, int limit, bool multi) {
+    return {page, label, {kLeftLabel, RowTop(first, row), kLabelWidth, kRowHeight},
+            {kLeftBox, RowTop(first, row), kLeftBoxWidth, RowsHigh(rows)}, limit, multi, 0};
+}
+constexpr FieldPlace Right(int page, const char* label, int first, int row, int rows, int limit, bool multi,
+                           int icon = 0) {
+    return {page, label, {kRightLabel, RowTop(first, row), kLabelWidth, kRowHeight},
+            {kRightBox, RowTop(first, row), icon ? kRightBoxWidth - kIconSize - 60 : kRightBoxWidth, RowsHigh(rows)},
+            limit, multi, icon};
+}
+
+// Element f is field f of the record (0 is the number box, placed on its own).
+constexpr std::array<FieldPlace, kFieldCount> kPlaces = {{
+    {0, "编号：", {kLeftLabel, 1860, kLabelWidth, kRowHeight}, {kLeftBox, 1860, 1200, kRowHeight}, 0, false, 0},
+    Left(0, "姓名：", kPage0Rows, 0, 1, 0, false),
+    Left(0, "国家：", kPage0Rows, 1, 1, 0, false),
+    Left(0, "邮政编码：", kPage0Rows, 2, 1, 20, false),
+    Left(0, "省：", kPage0Rows, 3, 1, 0, false),
+    Left(0, "城市：", kPage0Rows, 4, 1, 0, false),
+    Left(0, "街道地址：", kPage0Rows, 5, 1, 0, false),
+    Left(0, "电话：", kPage0Rows, 7, 1, 50, false),
+    Left(0, "QQ：", kPage0Rows, 6, 1, 50, false),
+    Left(0, "移动电话：", kPage0Rows, 8, 1, 50, false),
+    Right(0, "生日：", kPage0Rows, 4, 1, 50, false),
+    Right(0, "昵称：", kPage0Rows, 5, 1, 50, false),
+    Right(0, "爱好：", kPage0Rows, 6, 1, 0, false),
+    Right(0, "个人网址：", kPage0Rows, 7, 1, 0, false, kIdPersonalWeb),
+    Right(0, "电子邮件：", kPage0Rows, 8, 1, 0, false, kIdPersonalMail),
+    {0, "备注：", {kLeftLabel, RowTop(kPage0Rows, 9), kLabelWidth, kRowHeight},
+     {kLeftBox, RowTop(kPage0Rows, 9), kRightBox + kRightBoxWidth - kLeftBox, 660}, 0, true, 0},
+    Right(0, "性别：", kPage0Rows, 0, 1, 0, false),
+    Right(0, "生肖：", kPage0Rows, 1, 1, 0, false),
+    Right(0, "星座：", kPage0Rows, 2, 1, 0, false),
+    Right(0, "类别：", kPage0Rows, 3, 1, 0, false),
+    Left(1, "公司：", kPageRows, 0, 1, 0, false),
+    Left(1, "国家：", kPageRows, 1, 1, 0, false),
+    Left(1, "邮政编码：", kPageRows, 2, 1, 20, false),
+    Left(1, "省：", kPageRows, 3, 1, 0, false),
+    Left(1, "城市：", kPageRows, 4, 1, 0, false),
+    Left(1, "街道地址：", kPageRows, 5, 3, 255, true),
+    Left(1, "职务：", kPageRows, 8, 1, 0, false),
+    Left(1, "部门：", kPageRows, 9, 1, 0, false),
+    Right(1, "办公室：", kPageRows, 0, 1, 0, false),
+    Right(1, "电话：", kPageRows, 1, 1, 50, false),
+    Right(1, "传真：", kPageRows, 2, 1, 50, false),
+    Right(1, "BP：", kPageRows, 3, 1, 50, false),
+    Right(1, "IP电话：", kPageRows, 4, 1, 50, false),
+    Right(1, "互连网址：", kPageRows, 5, 1, 0, false, kIdBusinessWeb),
+    Right(1, "电子邮件：", kPageRows, 6, 1, 0, false, kIdBusinessMail),
+    Right(1, "备注：", kPageRows, 7, 5, 0, true),
+    Left(2, "配偶姓名：", kPageRows, 0, 1, 20, false),
+    Left(2, "工作单位：", kPageRows, 1, 1, 0, false),
+    Left(2, "邮政编码：", kPageRows, 2, 1, 20, false),
+    Left(2, "街道地址：", kPageRows, 3, 3, 255, true),
+    Left(2, "配偶电话：", kPageRows, 6, 1, 50, false),
+    Left(2, "家庭电话：", kPageRows, 7, 1, 50, false),
+    Left(2, "备注：", kPageRows, 8, 4, 0, true),
+    Right(2, "家庭成员：", kPageRows, 0, 12, 255, true),
+}};
+
+// The four lists' items, added once at load, unsorted.
+const std::array<std::vector<const char*>, 4> kListItems = {{
+    {"男", "女"},
+    {"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"},
+    {"水瓶座", "双鱼座", "牧羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座", "天平座", "天蝎座", "射手座",
+     "山羊座"},
+    {"朋友", "同事", "同学", "亲戚", "客户", "雇员", "其它"},
+}};
+
+// The record field of box txt(i).
+constexpr std::size_t FieldOfBox(int i) { return i <= 15 ? static_cast<std::size_t>(i) : static_cast<std::size_t>(i + 4); }
+
+struct Form5 {
+    skin::SkinForm skin;
+    HWND hwnd = nullptr;
+    Connection db;
+    TableCursor table;
+    Mode mode = Mode::Browse;
+    int page = 0;
+
+    HWND numberBox = nullptr;               // txtnub
+    std::array<HWND, kBoxCount + 1> txt{};  // txt[1] to txt[39]
+    std::array<HWND, 4> lists{};            // ComXB, ComSX, ComXZ, ComLB
+    std::array<HWND, kPages> frames{};
+    std::array<std::vector<HWND>, kPages> pageControls;  // what shows and hides with each page
+    HWND setNumber = nullptr;       // Check1
+    HWND viewMode = nullptr;        // Check3
+    HWND quickViewLabel = nullptr;  // Label15
+    skin::XpButton find, add, saveOrModify, deleteOrCancel, clearFields;
+    std::array<skin::XpButton, 4> browse;  // first, previous, next, last
+    skin::XpButton quickView, personalWeb, personalMail, businessWeb, businessMail;
+    std::array<skin::XpButton, kPages> pageButtons;
+    platform::UniqueHfont font, boldFont;
+    HICON webIcon = nullptr, mailIcon = nullptr, viewIcon = nullptr;
+};
+
+// ---- small helpers ----
+
+std::string GetText(HWND h) {
+    int n = GetWindowTextLengthW(h);
+    std::wstring w(static_cast<std::size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(h, w.data(), n + 1);
+    w.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return platform::Narrow(w);
+}
+
+void SetText(HWND h, const std::string& text) { SetWindowTextW(h, platform::Widen(text).c_str()); }
+
+// Message boxes are modal to the window once it shows; before that they stand alone.
+int Ask(Form5& f, const char* text, unsigned style, const char* title) {
+    HWND owner = IsWindowVisible(f.hwnd) ? f.hwnd : nullptr;
+    return platform::MsgBox(text, style, std::string(title), owner);
+}
+
+HWND ControlOf(Form5& f, std::size_t field) {
+    if (field == 0) return f.numberBox;
+    if (IsListField(field)) return f.lists[field - kFirstListField];
+    return f.txt[field <= 15 ? field : field - 4];
+}
+
+void SetBorder(HWND h, bool border) {
+    LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+    style = border ? (style | WS_BORDER) : (style & ~static_cast<LONG_PTR>(WS_BORDER));
+    SetWindowLongPtrW(h, GWL_STYLE, style);
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+bool Checked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
+
+// ---- procedures of the window ----
+
+void ShowRecord(Form5& f) {
+    if (f.table.RecordCount() == 0) return;
+    for (std::size_t i = 0; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
+}
+
+void ClearFields(Form5& f) {
+    for (int i = 1; i <= kBoxCount; ++i) SetText(f.txt[static_cast<std::size_t>(i)], "");
+    for (HWND list : f.lists) SetText(list, "");
+}
+
+void FillLists(Form5& f) {
+    for (std::size_t l = 0; l < f.lists.size(); ++l)
+        for (const char* item : kListItems[l])
+            SendMessageW(f.lists[l], CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Widen(item).c_str()));
+}
+
+void EnterAddMode(Form5& f) {
+    f.find.Enable(false);
+    f.add.Enable(false);
+    for (skin::XpButton& b : f.browse) b.Enable(false);
+    EnableWindow(f.setNumber, TRUE);
+    EnableWindow(f.viewMode, FALSE);
+    f.deleteOrCancel.SetCaption(kCancel);
+}
+
+void LeaveAddMode(Form5& f) {
+    f.find.Enable(true);
+    f.add.Enable(true);
+    for (skin::XpButton& b : f.browse) b.Enable(true);
+    EnableWindow(f.setNumber, FALSE);
+    EnableWindow(f.viewMode, TRUE);
+    f.deleteOrCancel.SetCaption(kDelete);
+}
+
+void SetRecordButtons(Form5& f, bool enabled) {
+    f.saveOrModify.Enable(enabled);
+    f.add.Enable(enabled);
+    for (skin::XpButton& b : f.browse) b.Enable(enabled);
+    f.clearFields.Enable(enabled);
+    f.deleteOrCancel.Enable(enabled);
+}
+
+void LockRecordButtons(Form5& f) { SetRecordButtons(f, false); }
+void UnlockRecordButtons(Form5& f) { SetRecordButtons(f, true); }
+
+void Check1_Click(Form5& f) {
+    bool on = Checked(f.setNumber);
+    SetBorder(f.numberBox, on);
+    EnableWindow(f.numberBox, on ? TRUE : FALSE);
+}
+
+void SetCheck1(Form5& f, bool on) {
+    Button_SetCheck(f.setNumber, on ? BST_CHECKED : BST_UNCHECKED);
+    Check1_Click(f);
+}
+
+void optBTN_Click(Form5& f, int index) {
+    f.page = index;
+    ShowWindow(f.frames[static_cast<std::size_t>(index)], SW_SHOW);
+    for (HWND c : f.pageControls[static_cast<std::size_t>(index)]) ShowWindow(c, SW_SHOW);
+    // The quick-view label and button belong to the first page, and show only in view mode.
+    bool quickView = index == 0 && f.mode == Mode::View;
+    ShowWindow(f.quickViewLabel, quickView ? SW_SHOW : SW_HIDE);
+    f.quickView.Show(quickView);
+    for (int p = 0; p < kPages; ++p) {
+        if (p == index) continue;
+        ShowWindow(f.frames[static_cast<std::size_t>(p)], SW_HIDE);
+        for (HWND c : f.pageControls[static_cast<std::size_t>(p)]) ShowWindow(c, SW_HIDE);
+    }
+    constexpr std::array<int, kPages> kFirstBox = {1, 16, 32};
+    SetFocus(f.txt[static_cast<std::size_t>(kFirstBox[static_cast<std::size_t>(index)])]);
+}
+
+// Steps of 保存 and the quick view that send the user to a box of the first page bring it forward.
+void FocusOnFirstPage(Form5& f, HWND box) {
+    if (f.page != 0) optBTN_Click(f, 0);
+    if (IsWindowEnabled(box)) SetFocus(box);
+}
+
+void ProposeNumber(Form5& f) {
+    std::string last = platform::ReadSetting(platform::kSettingsApp, "Config", "addnum", "");
+    if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.numberBox, platform::FormatNumber(*n + 1));
+}
+
+void SaveLastNumber(Form5& f) { platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", GetText(f.numberBox)); }
+
+// Writes the controls into the target row and stores it; false (cursor not moved) when refused.
+bool StoreRecord(Form5& f) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) f.table.SetField(kFields[i], StoredText(i, GetText(ControlOf(f, i))));
+    if (!f.table.Update()) return false;
+    f.table.MoveLast();
+    return true;
+}
+
+void Command6_Click(Form5& f);
+
+void PromptAddWhenEmpty(Form5& f) {
+    Ask(f, kNoRecords, MB_ICONEXCLAMATION, kAttention);
+    Command6_Click(f);
+}
+
+// The empty-table prompt where an operation meets an empty table; true when it did.
+bool PromptIfEmpty(Form5& f) {
+    if (f.table.RecordCount() != 0) return false;
+    PromptAddWhenEmpty(f);
+    return true;
+}
+
+// The end of a successful 保存 and of 取消.
+void BackToBrowseMode(Form5& f) {
+    f.saveOrModify.SetCaption(kModify);
+    LeaveAddMode(f);
+    SetCheck1(f, false);
+    f.mode = Mode::Browse;
+}
+
+void Command6_Click(Form5& f) {
+    ClearFields(f);
+    ProposeNumber(f);
+    f.saveOrModify.SetCaption(kSave);
+    EnterAddMode(f);
+    f.mode = Mode::Add;
+}
+
+// Browsing: 首纪录, 前纪录, 后纪录, 尾纪录.
+void Browse(Form5& f, int button) {
+    if (PromptIfEmpty(f)) return;
+    switch (button) {
+    case 1:
+        f.table.MoveFirst();
+        break;
+    case 2:
+        f.table.MovePrevious();
+        if (f.table.Bof()) f.table.MoveFirst();
+        break;
+    case 3:
+        f.table.MoveNext();
+        if (f.table.Eof()) f.table.MoveLast();
+        break;
+    default:
+        f.table.MoveLast();
+        break;
+    }
+    ShowRecord(f);
+}
+
+void XpButton2_Click(Form5& f) { Browse(f, 2); }
+
+void Save(Form5& f) {
+    f.table.Seek(TrimBlanks(GetText(f.numberBox)));
+    if (!f.table.NoMatch()) {
+        Ask(f, kNumberExists, MB_ICONEXCLAMATION, kAttention);
+        SetCheck1(f, true);
+        FocusOnFirstPage(f, f.numberBox);
+        return;
+    }
+    if (GetText(f.numberBox).empty()) {
+        Ask(f, kNumberEmpty, MB_ICONEXCLAMATION, kAttention);
+        SetCheck1(f, true);
+        FocusOnFirstPage(f, f.numberBox);
+        return;
+    }
+    if (GetText(f.txt[1]).empty()) {
+        Ask(f, kNameEmpty, MB_ICONEXCLAMATION, kAttention);
+        FocusOnFirstPage(f, f.txt[1]);
+        return;
+    }
+    f.table.AddNew();
+    if (!StoreRecord(f)) {
+        // Nothing was stored: stay in add mode with everything the user typed.
+        Ask(f, kStoreFailed, MB_ICONERROR, kErrorTitle);
+        return;
+    }
+    SaveLastNumber(f);
+    ShowRecord(f);
+    BackToBrowseMode(f);
+}
+
+void Modify(Form5& f) {
+    if (PromptIfEmpty(f)) return;
+    if (GetText(f.numberBox).empty()) {
+        Ask(f, kModifyWithoutNumber, MB_ICONEXCLAMATION, kAttention);
+        XpButton2_Click(f);
+        return;
+    }
+    if (Ask(f, kModifyQuestion, MB_YESNO | MB_ICONQUESTION, kAttention) != platform::kAnswerYes) return;
+    if (!f.table.Edit() || !StoreRecord(f)) {
+        Ask(f, kStoreFailed, MB_ICONERROR, kErrorTitle);
+        return;
+    }
+    ShowRecord(f);
+}
+
+void Command1_Click(Form5& f) {
+    if (f.mode == Mode::Add)
+        Save(f);
+    else
+        Modify(f);
+}
+
+void CancelAdd(Form5& f) {
+    XpButton2_Click(f);
+    BackToBrowseMode(f);
+}
+
+void DeleteRecord(Form5& f) {
+    if (PromptIfEmpty(f)) return;
+    if (Ask(f, kDeleteQuestion, MB_YESNO | MB_ICONWARNING, kAttention) == platform::kAnswerYes) {
+        if (!f.table.Delete()) Ask(f, kStoreFailed, MB_ICONERROR, kErrorTitle);
+    }
+    if (f.table.RecordCount() != 0) {
+        f.table.MoveFirst();
+        ShowRecord(f);
+    } else {
+        PromptAddWhenEmpty(f);
+    }
+}
+
+void XpButton6_Click(Form5& f) {
+    if (f.mode == Mode::Add)
+        CancelAdd(f);
+    else
+        DeleteRecord(f);
+}
+
+void Check3_Click(Form5& f) {
+    if (Checked(f.viewMode)) {
+        f.mode = Mode::View;
+        EnableWindow(f.numberBox, TRUE);
+        SetBorder(f.numberBox, true);
+        ShowWindow(f.quickViewLabel, f.page == 0 ? SW_SHOW : SW_HIDE);
+        f.quickView.Show(f.page == 0);
+        LockRecordButtons(f);
+        ClearFields(f);
+        SetText(f.numberBox, "");
+    } else {
+        f.mode = Mode::Browse;
+        EnableWindow(f.numberBox, FALSE);
+        SetBorder(f.numberBox, false);
+        ShowWindow(f.quickViewLabel, SW_HIDE);
+        f.quickView.Show(false);
+        UnlockRecordButtons(f);
+    }
+}
+
+// Quick view of the typed number.
+void XpButton7_Click(Form5& f) {
+    std::string typed = GetText(f.numberBox);
+    if (typed.empty()) {
+        Ask(f, kEnterLookupNumber, MB_ICONEXCLAMATION, kAttention);
+        FocusOnFirstPage(f, f.numberBox);
+        return;
+    }
+    f.table.Seek(typed);
+    if (f.table.NoMatch()) {
+        Ask(f, kLookupNotFound, MB_ICONEXCLAMATION, kLookupFailedTitle);
+        return;
+    }
+    SetText(f.numberBox, f.table.Field(kFields[0]));
+    ClearFields(f);
+    for (std::size_t i = 1; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
+}
+
+// The web and mail icon buttons.
+void OpenFromBox(Form5& f, HWND box, bool mail) {
+    std::string text = GetText(box);
+    if (text.empty()) {
+        Ask(f, kFieldIsEmpty, MB_ICONEXCLAMATION, kErrorTitle);
+        return;
+    }
+    if (mail)
+        platform::World().ShellOpen(f.hwnd, "open", "mailto:" + text, "", "", SW_HIDE);
+    else
+        platform::World().ShellOpen(nullptr, "open", text, "", "", SW_MAXIMIZE);
+}
+
+void Form_QueryUnload(Form5& f) {
+    f.table.Close();
+    f.db.Close();
+}
+
+// Runs from the skin's close image, whose state goes with the window: nothing of it is used after.
+void Imclose_Click(Form5& f) {
+    HWND hwnd = f.hwnd;
+    Form_QueryUnload(f);
+    DestroyWindow(hwnd);
+    PostQuitMessage(0);
+}
+
+void OnCommand(Form5& f, int id, int code) {
+    if (id >= kIdNumberBox && id <= FieldBoxId(kBoxCount)) return;  // edit notifications
+    if (id == kIdSetNumber || id == kIdViewMode) {
+        if (code != BN_CLICKED) return;
+        if (id == kIdSetNumber)
+            Check1_Click(f);
+        else
+            Check3_Click(f);
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (id) {
+    case kIdFind:
+        Form7_ShowModal(f.hwnd);
+        break;
+    case kIdAdd:
+        Command6_Click(f);
+        break;
+    case kIdSaveOrModify:
+        Command1_Click(f);
+        break;
+    case kIdDeleteOrCancel:
+        XpButton6_Click(f);
+        break;
+    case kIdClearFields:
+        ClearFields(f);
+        break;
+    case kIdQuickView:
+        XpButton7_Click(f);
+        break;
+    case kIdPersonalWeb:
+        OpenFromBox(f, f.txt[13], false);
+        break;
+    case kIdBusinessWeb:
+        OpenFromBox(f, f.txt[29], false);
+        break;
+    case kIdPersonalMail:
+        OpenFromBox(f, f.txt[14], true);
+        break;
+    case kIdBusinessMail:
+        OpenFromBox(f, f.txt[30], true);
+        break;
+    default:
+        if (id >= kIdFirst && id < kIdFirst + 4) Browse(f, id - kIdFirst + 1);
+        if (id >= kIdPageButton && id < kIdPageButton + kPages) optBTN_Click(f, id - kIdPageButton);
+        break;
+    }
+}
+
+// txtnub_KeyPress: digits and backspace only; what the program puts in is not filtered.
+LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_CHAR && !((wp >= '0' && wp <= '9') || wp == 8)) return 0;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, NumberBoxProc, 0);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// ---- building the window ----
+
+HWND Label(Form5& f, const std::string& text, const TwipsRect& r, int id = -1) {
+    return skin::CreateControl(f.hwnd, "STATIC", text, SS_LEFT | SS_NOPREFIX, id, r, f.font.get());
+}
+
+skin::XpButton Button(Form5& f, int id, const std::string& caption, const TwipsRect& r) {
+    skin::XpButton b = skin::XpButton::Create(f.hwnd, id, caption, r);
+    b.SetFont(f.boldFont.get());
+    return b;
+}
+
+skin::XpButton IconButton(Form5& f, int id, HICON icon, const TwipsRect& r) {
+    skin::XpButton b = skin::XpButton::Create(f.hwnd, id, "", r);
+    b.SetPicture(icon);
+    return b;
+}
+
+HWND Box(Form5& f, std::size_t field, int id) {
+    const FieldPlace& p = kPlaces[field];
+    DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
+    if (p.multiline) style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+    HWND box = skin::CreateControl(f.hwnd, "EDIT", "", style | WS_BORDER, id, p.box, f.font.get());
+    if (p.limit) SendMessageW(box, EM_LIMITTEXT, static_cast<WPARAM>(p.limit), 0);
+    f.pageControls[static_cast<std::size_t>(p.page)].push_back(box);
+    return box;
+}
+
+platform::UniqueHfont MakeFont(bool bold) {
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return platform::UniqueHfont(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                             GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                             DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
+}
+
+void CreateControls(Form5& f) {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    auto icon = [&](int id) {
+        return static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, LR_SHARED));
+    };
+    f.webIcon = icon(IDI_LINVORA_WEB);
+    f.mailIcon = icon(IDI_LINVORA_MAIL);
+    f.viewIcon = icon(IDI_LINVORA_VIEW);
+    f.font = MakeFont(false);
+    f.boldFont = MakeFont(true);
+
+    // Page frames first, so that every box stands in front of its frame.
+    constexpr std::array<const char*, kPages> kFrameCaptions = {"个人资料", "业务资料", "家庭资料"};
+    for (int p = 0; p < kPages; ++p)
+        f.frames[static_cast<std::size_t>(p)] =
+            skin::CreateControl(f.hwnd, "BUTTON", kFrameCaptions[static_cast<std::size_t>(p)],
+                                BS_GROUPBOX | WS_CLIPSIBLINGS, kIdPageFrame + p, kPageArea, f.font.get(),
+                                WS_EX_TRANSPARENT);  // the window paints the frame's inside
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        f.pageControls[static_cast<std::size_t>(kPlaces[i].page)].push_back(
+            Label(f, kPlaces[i].label, kPlaces[i].labelRect));
+    f.quickViewLabel = Label(f, "快速查看：", {2760, 1860, 1000, kRowHeight}, kIdQuickViewLabel);
+
+    // Tab order: the number box, the first page's boxes (QQ before telephone, as on the screen),
+    // its four lists, then the boxes of the other two pages.
+    f.numberBox = Box(f, 0, kIdNumberBox);
+    constexpr std::array<int, 15> kFirstPageOrder = {1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14, 15};
+    for (int i : kFirstPageOrder) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
+    for (std::size_t l = 0; l < f.lists.size(); ++l) {
+        const FieldPlace& p = kPlaces[kFirstListField + l];
+        TwipsRect r = p.box;
+        r.height = 3000;  // the dropped list
+        f.lists[l] = skin::CreateControl(f.hwnd, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                         kIdSexList + static_cast<int>(l), r, f.font.get());
+        f.pageControls[0].push_back(f.lists[l]);
+    }
+    for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
+    SetWindowSubclass(f.numberBox, NumberBoxProc, 0, 0);
+
+    f.viewMode = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kIdViewMode,
+                                   {5520, 1860, 1320, kRowHeight}, f.font.get());
+    f.pageControls[0].push_back(f.viewMode);
+    f.quickView = IconButton(f, kIdQuickView, f.viewIcon, {3780, 1860, kIconSize, kIconSize});
+    for (std::size_t field : {std::size_t{13}, std::size_t{14}, std::size_t{33}, std::size_t{34}}) {
+        const FieldPlace& p = kPlaces[field];
+        TwipsRect r{p.box.left + p.box.width + 60, p.box.top, kIconSize, kIconSize};
+        HICON pic = (p.iconButton == kIdPersonalWeb || p.iconButton == kIdBusinessWeb) ? f.webIcon : f.mailIcon;
+        skin::XpButton b = IconButton(f, p.iconButton, pic, r);
+        f.pageControls[static_cast<std::size_t>(p.page)].push_back(b.Hwnd());
+        if (p.iconButton == kIdPersonalWeb) f.personalWeb = b;
+        if (p.iconButton == kIdPersonalMail) f.personalMail = b;
+        if (p.iconButton == kIdBusinessWeb) f.businessWeb = b;
+        if (p.iconButton == kIdBusinessMail) f.businessMail = b;
+    }
+
+    // Command row, page row, navigation row.
+    constexpr int kCommandTop = 600;
+    f.find = Button(f, kIdFind, "查找", {240, kCommandTop, 1215, 375});
+    f.add = Button(f, kIdAdd, "添加", {1590, kCommandTop, 1215, 375});
+    f.saveOrModify = Button(f, kIdSaveOrModify, kModify, {2940, kCommandTop, 1215, 375});
+    f.deleteOrCancel = Button(f, kIdDeleteOrCancel, kDelete, {4290, kCommandTop, 1215, 375});
+    f.clearFields = Button(f, kIdClearFields, "重填", {5640, kCommandTop, 1215, 375});
+    constexpr std::array<const char*, kPages> kPageCaptions = {"个人", "业务", "家庭"};
+    for (int p = 0; p < kPages; ++p)
+        f.pageButtons[static_cast<std::size_t>(p)] =
+            Button(f, kIdPageButton + p, kPageCaptions[static_cast<std::size_t>(p)], {240 + p * 975, 1080, 975, 375});
+    f.setNumber = skin::CreateControl(f.hwnd, "BUTTON", "设置编号", BS_AUTOCHECKBOX | WS_TABSTOP, kIdSetNumber,
+                                   {3360, 1120, 1320, kRowHeight}, f.font.get());
+    constexpr std::array<const char*, 4> kNavCaptions = {"首纪录", "前纪录", "后纪录", "尾纪录"};
+    for (int i = 0; i < 4; ++i)
+        f.browse[static_cast<std::size_t>(i)] =
+            Button(f, kIdFirst + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
+}
+
+// The state before the first record shows.
+void SetStartState(Form5& f) {
+    SetBorder(f.numberBox, false);
+    EnableWindow(f.numberBox, FALSE);
+    Button_SetCheck(f.setNumber, BST_UNCHECKED);
+    EnableWindow(f.setNumber, FALSE);
+    Button_SetCheck(f.viewMode, BST_UNCHECKED);
+    EnableWindow(f.viewMode, TRUE);
+    optBTN_Click(f, 0);
+}
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Form5* f = platform::WindowState<Form5>(hwnd, msg, lp);
+    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
+    LRESULT result = 0;
+    if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
+    switch (msg) {
+    case WM_COMMAND:
+        OnCommand(*f, LOWORD(wp), HIWORD(wp));
+        return 0;
+    case WM_CLOSE:
+        Form_QueryUnload(*f);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        Form_QueryUnload(*f);
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        platform::DetachWindowState(hwnd);
+        delete f;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Form_Load: everything up to showing the window. Null when the program is to end.
+Form5* Form_Load() {
+    auto* f = new Form5;
+    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db)) {
+        delete f;
+        platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
+        return nullptr;
+    }
+    Form5* raw = f;
+    f->skin.Spec() = skin::SkinSpec{kWidthTwips,         kHeightTwips, kRecordEditorCaption,
+                                    {240, 7200, 3975, 495}, 6600,      7110,
+                                    true,                skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
+
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    HICON icon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_LINVORA), IMAGE_ICON, 0, 0,
+                                               LR_DEFAULTSIZE | LR_SHARED));
+    skin::RegisterSkinClass(kRecordEditorClass, WndProc, icon);
+    HWND hwnd = skin::CreateSkinWindow(kRecordEditorClass, f->skin.Spec(), f);
+    if (!hwnd) {
+        if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
+        return nullptr;
+    }
+    CreateControls(*f);
+    SetStartState(*f);
+    ClearFields(*f);
+    FillLists(*f);
+    if (f->table.RecordCount() == 0) PromptAddWhenEmpty(*f);
+    ShowRecord(*f);
+    return f;
+}
+
+}  // namespace
+
+int Form5_Run() {
+    platform::SetProgramTitle(kRecordEditorCaption);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    bool alreadyRunning = false;
+    platform::UniqueHandle instance = platform::TakeInstanceMutex(L"Linvora", alreadyRunning);
+    if (alreadyRunning) {
+        platform::MsgBox(kAlreadyRunning, MB_ICONINFORMATION, std::string(kAttention));
+        return 0;
+    }
+
+    Form5* f = Form_Load();
+    if (!f) return 0;
+    HWND hwnd = f->hwnd;
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    SetFocus(f->txt[1]);
+
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (IsWindow(hwnd) && IsDialogMessageW(hwnd, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return static_cast<int>(m.wParam);
+}
+
+}  // namespace addressbook

@@ -1,0 +1,106 @@
+#include "core/MainOdometer.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "platform/Settings.h"
+#include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
+#include "res/core_ids.h"
+
+namespace core {
+
+OdoState Odo;
+
+namespace {
+
+// Place of Label1 on the main window (twips at 15 per pixel): the first row of the status box.
+constexpr int kLabelLeft = 4320 / 15, kLabelTop = 3570 / 15, kLabelWidth = 1800 / 15, kLabelHeight = 240 / 15;
+constexpr UINT_PTR kLabelSubclass = 1;
+
+// Label1 owns its font; it goes with the label. It takes its own clicks (SS_NOTIFY), so a click on
+// the reading is not a click on the window's empty area.
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR font) {
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, LabelProc, id);
+        DeleteObject(reinterpret_cast<HFONT>(font));
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
+    std::string shown = TickOdometer(Odo, CursorPosition(), ScreenTwipsPerPixel(), UserDecimalSeparator());
+    HWND label = GetDlgItem(mainWindow, IDC_ODO_LABEL1);
+    if (!label) return;
+    wchar_t now[64] = {};
+    GetWindowTextW(label, now, 64);
+    std::wstring text = platform::Widen(shown);
+    if (text != now) SetWindowTextW(label, text.c_str());
+}
+
+}  // namespace
+
+void CreateOdoLabel(HWND mainWindow) {
+    DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+    HWND label = CreateWindowExW(0, L"STATIC", L"Label1", style, kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight,
+                                 mainWindow,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!label) return;
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+    if (!font) return;
+    if (!SetWindowSubclass(label, LabelProc, kLabelSubclass, reinterpret_cast<DWORD_PTR>(font))) {
+        DeleteObject(font);
+        return;
+    }
+    SetWindowFont(label, font, FALSE);
+}
+
+void InitMouse(HWND mainWindow) {
+    SetOdoTimer(mainWindow, true);
+    std::string unit = platform::ReadSetting(platform::kSettingsApp, "Config", kCurrentUnitKey, "1");
+    std::string distance = platform::ReadSetting(platform::kSettingsApp, "Config", kCurrentDistanceKey, "0");
+    StartOdometer(Odo, unit, distance, UserDecimalSeparator(), CursorPosition(), ScreenTwipsPerPixel());
+}
+
+void SetOdoTimer(HWND mainWindow, bool on) {
+    if (on)
+        SetTimer(mainWindow, kTmrSysId, kTmrSysInterval, TmrSys_Timer);
+    else
+        KillTimer(mainWindow, kTmrSysId);
+}
+
+void ShowOdoReading(HWND mainWindow) {
+    SetDlgItemTextW(mainWindow, IDC_ODO_LABEL1, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
+}
+
+void SaveOdoDistance() {
+    platform::WriteSetting(platform::kSettingsApp, "Config", kCurrentDistanceKey,
+                    DistanceSetting(Odo.Distance, UserDecimalSeparator()));
+}
+
+std::optional<OdoPoint> CursorPosition() {
+    POINT p;
+    if (!GetCursorPos(&p)) return std::nullopt;
+    return OdoPoint{p.x, p.y};
+}
+
+TwipsPerPixel ScreenTwipsPerPixel() {
+    platform::WindowDc screen(nullptr);
+    TwipsPerPixel tpp;
+    if (!screen.get()) return tpp;
+    int dpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    int dpiY = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    if (dpiX > 0) tpp.x = 1440.0 / dpiX;
+    if (dpiY > 0) tpp.y = 1440.0 / dpiY;
+    return tpp;
+}
+
+std::string UserDecimalSeparator() {
+    wchar_t sep[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8) <= 1) return ".";
+    return platform::Narrow(sep);
+}
+
+}  // namespace core

@@ -1,0 +1,230 @@
+// The tray tool's main window: hidden at start, shown from the notification-area icon.
+#include "core/MainWindow.h"
+
+#include <windowsx.h>
+
+#include "core/MainOdometer.h"
+#include "core/TrayIcon.h"
+#include "hotkeys/HotkeyRegistration.h"
+#include "hotkeys/HotkeyState.h"
+#include "hotkeys/HotkeySwitch.h"
+#include "hotkeys/HotkeyDispatcher.h"
+#include "mail/MailSettings.h"
+#include "platform/World.h"
+#include "platform/Settings.h"
+#include "platform/Utf.h"
+#include "platform/WindowState.h"
+#include "res/ids.h"
+#include "skin/SkinForm.h"
+
+namespace core {
+
+HWND MainHwnd = nullptr;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kCloseQuestion = "关闭程序将导致快捷键不可用，确定吗？\r\n隐藏本界面请点击窗口空白处！";
+constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏窗体";
+
+// The main window's skin: its Label9 and Vx places, and the title icon at its own size.
+skin::SkinSpec MainSkinSpec() {
+    return {kMainWidthTwips, kMainHeightTwips, kMainCaption, {360, 5160, 3495, 495}, 6120, 5070, true,
+            {0, 0, 340, 340}, [] { FormMain_ImcloseClick(); }};
+}
+
+struct FormMain {
+    HWND hwnd = nullptr;
+    skin::SkinForm skin{MainSkinSpec()};
+    bool closeFromControlMenu = false;  // set by the system menu's Close (Alt+F4 included)
+    bool unloading = false;
+};
+
+FormMain* State(HWND hwnd) { return platform::StateOf<FormMain>(hwnd); }
+
+int PixelWidth() { return kMainWidthTwips / kTwipsPerPixel; }
+int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
+
+void StartChecks(FormMain&) {
+    mail::LoadMailSettings();
+    if (platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") != "yes") {
+        platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
+                         MB_YESNO | MB_ICONQUESTION, "设置");
+        platform::WriteSetting(platform::kSettingsApp, "config", "Firstrun", "yes");
+    }
+    if (platform::ReadSetting(platform::kSettingsApp, "Config", "startup") == "check") mail::StartMailChecker();
+}
+
+void Form_Load(FormMain& f) {
+    if (!TrayAdd(f.hwnd)) {
+        platform::MsgBox("无法向系统托盘添加图标！", MB_OK);
+        ShowWindow(f.hwnd, SW_SHOW);
+    }
+    MainHwnd = f.hwnd;
+    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }};
+    if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
+    if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
+    hotkeys::InstallHkWndProc(f.hwnd);
+    hotkeys::HkDisabled = false;
+    InitMouse(f.hwnd);
+    StartChecks(f);
+}
+
+// Any request to close; true when the close goes ahead.
+bool Form_QueryUnload(FormMain&, UnloadMode mode) {
+    bool cancel = false;
+    if (mode == UnloadMode::ControlMenu) {
+        if (platform::MsgBox(kCloseQuestion, MB_YESNO | MB_ICONQUESTION, "退出程序") != platform::kAnswerYes) {
+            cancel = true;
+            platform::MsgBox(kHideHint, MB_ICONINFORMATION, "");
+        }
+    }
+    SaveOdoDistance();  // on every request, a cancelled one too
+    return !cancel;
+}
+
+BOOL CALLBACK DestroyOther(HWND hwnd, LPARAM mainWindow) {
+    if (hwnd != reinterpret_cast<HWND>(mainWindow)) DestroyWindow(hwnd);
+    return TRUE;
+}
+
+void Form_Unload(FormMain& f) {
+    if (f.unloading) return;
+    f.unloading = true;
+    SaveOdoDistance();
+    hotkeys::UnRegHk();
+    hotkeys::UnRegPowIe();
+    hotkeys::RemoveHkWndProc(f.hwnd);
+    TrayDel(f.hwnd);
+    // Every other window of the tool goes too; each cleans up after itself in its WM_DESTROY.
+    EnumThreadWindows(GetCurrentThreadId(), DestroyOther, reinterpret_cast<LPARAM>(f.hwnd));
+}
+
+void Unload(FormMain& f) {
+    Form_Unload(f);
+    DestroyWindow(f.hwnd);
+}
+
+void Form_Resize(FormMain& f, UINT state) {
+    if (state == SIZE_MAXIMIZED) {
+        ShowWindow(f.hwnd, SW_RESTORE);
+    } else if (state == SIZE_RESTORED) {
+        RECT r;
+        GetWindowRect(f.hwnd, &r);
+        if (r.right - r.left != PixelWidth() || r.bottom - r.top != PixelHeight())
+            SetWindowPos(f.hwnd, nullptr, 0, 0, PixelWidth(), PixelHeight(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    FormMain* f = platform::WindowState<FormMain>(hwnd, msg, lp);
+    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_SIZE) Form_Resize(*f, static_cast<UINT>(wp));  // the fixed size first, then the layout
+    LRESULT skinResult = 0;
+    if (f->skin.Handle(hwnd, msg, wp, lp, &skinResult)) return skinResult;
+    switch (msg) {
+    case WM_SIZE:  // the size rule ran before the skin's layout
+        return 0;
+    case kTrayCallback:
+        TrayIcon_MouseMove(lp);
+        return 0;
+    case WM_LBUTTONUP:  // a click on an empty area hides the window
+        ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_CLOSE) {
+            f->closeFromControlMenu = true;
+            LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+            // The close may have destroyed the window and its state by now.
+            if (IsWindow(hwnd) && State(hwnd) == f) f->closeFromControlMenu = false;
+            return r;
+        }
+        break;
+    case WM_CLOSE: {
+        UnloadMode mode = f->closeFromControlMenu ? UnloadMode::ControlMenu : UnloadMode::TaskManager;
+        if (Form_QueryUnload(*f, mode)) Unload(*f);
+        return 0;
+    }
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wp) {
+            Form_QueryUnload(*f, UnloadMode::WindowsSession);
+            Unload(*f);
+        }
+        return 0;
+    case WM_DESTROY:
+        Form_Unload(*f);
+        return 0;
+    case WM_NCDESTROY:
+        platform::DetachWindowState(hwnd);
+        delete f;
+        MainHwnd = nullptr;
+        hotkeys::Host = {};
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+HWND FormMain_Load() {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    std::wstring cls = platform::Widen(kMainClass);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = inst;
+    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_TOOL));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_TOOL), IMAGE_ICON, 16, 16, LR_SHARED));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(RGB(250, 250, 250));
+    wc.lpszClassName = cls.c_str();
+    RegisterClassExW(&wc);
+
+    int x = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) / 2;
+    auto* state = new FormMain;
+    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), platform::Widen(kMainCaption).c_str(),
+                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, PixelWidth(),
+                                PixelHeight(), nullptr, nullptr, inst, state);
+    if (!hwnd) {
+        delete state;
+        return nullptr;
+    }
+    hotkeys::CreateHotkeySwitch(hwnd);
+    CreateOdoLabel(hwnd);
+    Form_Load(*state);
+    return hwnd;
+}
+
+void FormMain_ShowInFront() {
+    if (!MainHwnd) return;
+    if (IsIconic(MainHwnd)) ShowWindow(MainHwnd, SW_RESTORE);
+    ShowWindow(MainHwnd, SW_SHOW);
+    SetForegroundWindow(MainHwnd);
+}
+
+void TrayIcon_MouseMove(LPARAM mouse) {
+    if (mouse == WM_LBUTTONDBLCLK) FormMain_ShowInFront();
+    // WM_RBUTTONDOWN opens the quick-action panel, which the tool does not have yet.
+}
+
+void FormMain_ImcloseClick() {
+    if (!MainHwnd) return;
+    if (platform::MsgBox(kCloseQuestion, MB_YESNO | MB_ICONQUESTION, "退出程序") == platform::kAnswerYes) {
+        SaveOdoDistance();
+        FormMain_Unload();
+    }
+}
+
+void FormMain_Unload() {
+    if (FormMain* f = MainHwnd ? State(MainHwnd) : nullptr) {
+        if (Form_QueryUnload(*f, UnloadMode::Code)) Unload(*f);
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,139 @@
+#include "hotkeys/HotkeySwitch.h"
+
+#include <commctrl.h>
+
+#include "hotkeys/HotkeyRegistration.h"
+#include "hotkeys/HotkeyState.h"
+#include "platform/Utf.h"
+#include "res/hotkeys_ids.h"
+
+namespace hotkeys {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Bottom left of the panel: the picture, then its label.
+constexpr RECT kImage7Twips = {360, 4905, 600, 5145};
+constexpr RECT kLabel7Twips = {660, 4950, 1860, 5160};
+
+constexpr const wchar_t* kFontProp = L"Zentri.Hk.Font";
+constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
+// Tool tips copy out up to this many characters.
+constexpr int kTipBuffer = 1024;
+
+HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr; }
+
+HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips,
+                 int id) {
+    return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
+                           twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel,
+                           (twips.right - twips.left) / kTwipsPerPixel, (twips.bottom - twips.top) / kTwipsPerPixel,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                           nullptr);
+}
+
+TOOLINFOW ToolOf(HWND image) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = GetParent(image);
+    ti.uId = reinterpret_cast<UINT_PTR>(image);
+    return ti;
+}
+
+constexpr const wchar_t* kDoubleProp = L"ZentriSwitchDouble";
+
+// A click is a release of the left button over the control; the release that ends a double-click
+// is not a second click.
+LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    switch (msg) {
+    case WM_LBUTTONDBLCLK:
+        SetPropW(hwnd, kDoubleProp, reinterpret_cast<HANDLE>(1));
+        return 0;
+    case WM_LBUTTONUP:
+        if (RemovePropW(hwnd, kDoubleProp)) return 0;
+        if (id == IDC_LABEL7) Label7_Click();
+        if (id == IDC_IMAGE7) Image7_Click();
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, SwitchControlProc, id);
+        if (HANDLE font = RemovePropW(hwnd, kFontProp)) DeleteObject(font);
+        RemovePropW(hwnd, kTipProp);
+        RemovePropW(hwnd, kDoubleProp);  // the tool tip window goes with the main window it belongs to
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void CreateHotkeySwitch(HWND mainWindow) {
+    HWND image = CreateChild(mainWindow, L"STATIC", "", SS_ICON | SS_CENTERIMAGE, kImage7Twips, IDC_IMAGE7);
+    if (image) {
+        auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HK_SWITCH),
+                                                  IMAGE_ICON, 16, 16, LR_SHARED));
+        SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+        SetWindowSubclass(image, SwitchControlProc, IDC_IMAGE7, 0);
+        HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        if (tip) {
+            std::wstring text = platform::Widen(kSwitchOff);
+            TOOLINFOW ti = ToolOf(image);
+            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.lpszText = text.data();
+            SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+            SetPropW(image, kTipProp, tip);
+        }
+    }
+    HWND label = CreateChild(mainWindow, L"STATIC", kSwitchOff, SS_LEFT, kLabel7Twips, IDC_LABEL7);
+    if (label) {
+        HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+        if (font) {
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            SetPropW(label, kFontProp, font);
+        }
+        SetWindowSubclass(label, SwitchControlProc, IDC_LABEL7, 0);
+    }
+}
+
+void Label7_Click() {
+    HkDisabled = !HkDisabled;  // stays inverted whatever the steps below give
+    HWND label = Control(IDC_LABEL7);
+    if (HkDisabled) {
+        if (UnRegHk() && UnRegPowIe()) {
+            if (label) SetWindowTextW(label, platform::Widen(kSwitchOn).c_str());
+            System().SetTrayPicture(Host.owner, 0);
+        }
+    } else {
+        if (RegHk() && RegPowIe()) {
+            if (label) SetWindowTextW(label, platform::Widen(kSwitchOff).c_str());
+            System().SetTrayPicture(Host.owner, 1);
+        }
+    }
+}
+
+std::string Image7ToolTip() {
+    HWND image = Control(IDC_IMAGE7);
+    HWND tip = image ? static_cast<HWND>(GetPropW(image, kTipProp)) : nullptr;
+    if (!tip) return {};
+    wchar_t buf[kTipBuffer] = {};
+    TOOLINFOW ti = ToolOf(image);
+    ti.lpszText = buf;
+    SendMessageW(tip, TTM_GETTEXTW, kTipBuffer, reinterpret_cast<LPARAM>(&ti));
+    return platform::Narrow(buf);
+}
+
+void Image7_Click() {
+    Label7_Click();
+    HWND image = Control(IDC_IMAGE7);
+    HWND tip = image ? static_cast<HWND>(GetPropW(image, kTipProp)) : nullptr;
+    if (!tip) return;
+    std::string now = Image7ToolTip();
+    std::string next = now == kSwitchOff ? kSwitchOn : now == kSwitchOn ? kSwitchOff : now;
+    std::wstring text = platform::Widen(next);
+    TOOLINFOW ti = ToolOf(image);
+    ti.lpszText = text.data();
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+}  // namespace hotkeys

@@ -1,0 +1,47 @@
+#include "platform/ModalWindow.h"
+
+#include "platform/Utf.h"
+
+namespace platform {
+namespace {
+
+struct Search {
+    std::wstring cls;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchClass(HWND hwnd, LPARAM searchPtr) {
+    auto* search = reinterpret_cast<Search*>(searchPtr);
+    wchar_t cls[128] = {};
+    GetClassNameW(hwnd, cls, 128);
+    if (search->cls != cls) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindThreadWindow(const std::string& className) {
+    Search search{platform::Widen(className)};
+    EnumThreadWindows(GetCurrentThreadId(), MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void RunModal(HWND window, HWND owner) {
+    if (owner && !IsWindowEnabled(owner)) owner = nullptr;  // someone else gives it back
+    if (owner) EnableWindow(owner, FALSE);
+    while (IsWindow(window)) {
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (IsDialogMessageW(window, &msg)) continue;  // Tab and the arrow keys between controls
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+}
+
+}  // namespace platform

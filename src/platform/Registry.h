@@ -1,0 +1,35 @@
+#pragma once
+// Direct registry reads of values outside the settings sections (the install markers).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+namespace platform {
+
+struct RegValue {
+    enum class Kind { Nothing, Text, Integer };
+    Kind kind = Kind::Nothing;
+    std::string text;
+    int32_t number = 0;
+};
+
+// 0 for a value read; the platform's error code, or -1 for a type that is not read.
+long ReadRegValue(HKEY key, std::string_view valueName, RegValue& value);
+
+// Builds prefix\part1\part2 under root, reads valueName as text, or gives `def`. Never fails.
+std::string ReadRegText(std::string_view part1, std::string_view part2, std::string_view valueName,
+                        std::string_view def, HKEY root, std::string_view prefix = {});
+
+// The install markers and their expected texts.
+inline constexpr std::string_view kInstallMarker = "install";
+inline constexpr std::string_view kInstallExpected = "Zentri has been installed successfully";
+inline constexpr std::string_view kAddinstMarker = "Addinst";
+inline constexpr std::string_view kAddinstExpected = "Linvora has been installed successfully";
+inline constexpr std::string_view kMarkerDefault = "-2147483647";
+
+// A marker value as the tray tool reads it.
+std::string ReadInstallMarker(std::string_view valueName);
+
+}  // namespace platform

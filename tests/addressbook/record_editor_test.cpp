@@ -1,0 +1,545 @@
+// The address book's record editor, driven from outside: the real program on a real database file
+// in a program folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "addressbook/SearchWindow.h"
+#include "addressbook/RecordEditor.h"
+#include "platform/Settings.h"
+#include "tests/addressbook/db_fixture.h"
+
+namespace {
+
+using namespace addressbook;
+using autom::Ms;
+
+// The first start in a new prefix loads the fonts, which takes a while under Wine.
+constexpr Ms kStartLimit{30000};
+
+using Rows = std::vector<std::pair<std::string, std::string>>;  // number, name
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::DeleteSetting(platform::kSettingsApp, "Config", "addnum");
+        exe_ = folder_.path() + "\\Linvora.exe";
+        ASSERT_TRUE(CopyFileW(autom::Widen(autom::TestFolder() + "\\Linvora.exe").c_str(),
+                              autom::Widen(exe_).c_str(), FALSE));
+        dbPath_ = dbtest::PlaceEmptyDatabase(folder_.path());
+    }
+    void TearDown() override {
+        End(app_);
+        End(second_);
+        platform::DeleteSetting(platform::kSettingsApp, "Config", "addnum");
+    }
+
+    void AddRows(const Rows& rows) {
+        Connection db;
+        ASSERT_TRUE(db.Open(dbPath_)) << db.LastError();
+        TableCursor t;
+        ASSERT_TRUE(t.Open(db));
+        for (const auto& [number, name] : rows) dbtest::AddContact(t, number, name);
+    }
+
+    void Exec(const std::string& sql) {
+        Connection db;
+        ASSERT_TRUE(db.Open(dbPath_)) << db.LastError();
+        ASSERT_EQ(sqlite3_exec(db.Raw(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db.Raw());
+    }
+
+    autom::Process Launch() { return autom::Process::Start('"' + exe_ + '"', folder_.path()); }
+
+    // Starts the program and waits for its window; false when it did not show.
+    bool Start() {
+        app_ = Launch();
+        HWND box = nullptr;
+        autom::WaitUntil(
+            [&] {
+                win_ = autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true);
+                box = autom::FindTopWindow("#32770", {}, app_.Pid(), true);
+                return win_ || box;
+            },
+            kStartLimit);
+        if (!win_ && box) {
+            auto info = autom::ReadMessageBox(box);
+            ADD_FAILURE() << "a box instead of the window: " << (info ? info->title + " | " + info->text : "?");
+        }
+        return win_ != nullptr;
+    }
+
+    static void End(autom::Process& p) {
+        if (!p.Valid() || !p.Running()) return;
+        for (HWND w : autom::FindTopWindows(kRecordEditorClass, {}, p.Pid())) PostMessageW(w, WM_CLOSE, 0, 0);
+        if (!p.Wait(Ms(15000))) p.Kill();
+    }
+
+    HWND Item(int id) const { return GetDlgItem(win_, id); }
+    // A control's text asked of the control itself (the caption kept for other processes is not it).
+    std::string Text(int id) const { return autom::ControlText(Item(id)); }
+    std::string Box(int i) const { return Text(FieldBoxId(i)); }
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    bool Checked(int id) const {
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(Item(id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &r);
+        return r == BST_CHECKED;
+    }
+
+    void SetText(int id, const std::string& text) {
+        std::wstring w = autom::Widen(text);
+        SendMessageTimeoutW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()), SMTO_NORMAL, 5000,
+                            nullptr);
+    }
+
+    // A click whose handler shows no message box: returns once the handler has run.
+    bool Click(int id) {
+        DWORD_PTR r = 0;
+        return SendMessageTimeoutW(Item(id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+    }
+
+    // A click that shows a message box: returns the box.
+    autom::MessageBoxInfo ClickForBox(int id) {
+        PostMessageW(Item(id), BM_CLICK, 0, 0);
+        return NextBox();
+    }
+
+    autom::MessageBoxInfo NextBox() {
+        auto box = autom::WaitForMessageBox(app_.Pid(), kStartLimit);
+        EXPECT_TRUE(box.has_value()) << "no message box";
+        return box.value_or(autom::MessageBoxInfo{});
+    }
+
+    // Answers the box and waits for the handler to finish (the window answers again).
+    void Answer(const autom::MessageBoxInfo& box, int button) {
+        ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, button));
+        if (win_) SendMessageTimeoutW(win_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
+
+    void ExpectBox(const autom::MessageBoxInfo& box, const char* text, const char* title) {
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.title, title);
+    }
+
+    bool InAddMode() const {
+        return Text(kIdSaveOrModify) == "保存" && Text(kIdDeleteOrCancel) == "取消" && !Enabled(kIdAdd) && !Enabled(kIdFind) &&
+               !Enabled(kIdFirst) && Enabled(kIdSetNumber) && !Enabled(kIdViewMode);
+    }
+    bool InBrowseMode() const {
+        return Text(kIdSaveOrModify) == "修改" && Text(kIdDeleteOrCancel) == "删除" && Enabled(kIdAdd) && Enabled(kIdSaveOrModify) &&
+               Enabled(kIdFirst) && !Enabled(kIdSetNumber) && Enabled(kIdViewMode) && !Checked(kIdViewMode);
+    }
+
+    // The stored name of the row with this number, "<none>" when there is none.
+    std::string StoredName(const std::string& number) {
+        Connection db;
+        if (!db.Open(dbPath_)) return "<cannot open>";
+        TableCursor t;
+        if (!t.Open(db)) return "<cannot open>";
+        t.Seek(number);
+        return t.NoMatch() ? "<none>" : t.Field("name");
+    }
+
+    dbtest::TempFolder folder_;
+    std::string exe_, dbPath_;
+    autom::Process app_, second_;
+    HWND win_ = nullptr;
+};
+
+TEST_F(EditorTest, EmptyTablePromptsFirstThenOpensInAddModeWithTheProposedNumber) {
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "41");
+    app_ = Launch();
+    autom::MessageBoxInfo box = NextBox();
+    ExpectBox(box, kNoRecords, "注意");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true), nullptr) << "the window shows before the box";
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+    win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
+    ASSERT_TRUE(win_);
+    EXPECT_EQ(autom::WindowText(win_), kRecordEditorCaption);
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Text(kIdNumberBox), "42");
+    EXPECT_FALSE(Enabled(kIdNumberBox));
+    for (int i = 1; i <= 39; ++i) EXPECT_EQ(Box(i), "") << "txt " << i;
+}
+
+TEST_F(EditorTest, BrowsingWalksInNumberOrderAndStopsAtTheEnds) {
+    AddRows({{"9", "nine"}, {"10", "ten"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kIdNumberBox), "10");
+    struct Step {
+        int button;
+        const char* number;
+    } steps[] = {
+        {kIdPrevious, "10"}, {kIdNext, "2"}, {kIdNext, "9"}, {kIdNext, "9"},
+        {kIdPrevious, "2"},  {kIdFirst, "10"},   {kIdLast, "9"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Click(s.button));
+        EXPECT_EQ(Text(kIdNumberBox), s.number) << "after button " << s.button;
+    }
+    EXPECT_EQ(Box(1), "nine");
+}
+
+TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    struct Case {
+        int page;
+        int firstBox;
+        int hiddenBox;
+    } cases[] = {{2, 32, 1}, {1, 16, 32}, {0, 1, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(Click(kIdPageButton + c.page));
+        HWND first = Item(FieldBoxId(c.firstBox));
+        EXPECT_TRUE(IsWindowVisible(first));
+        EXPECT_FALSE(IsWindowVisible(Item(FieldBoxId(c.hiddenBox))));
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(win_, nullptr), &gui);
+        EXPECT_EQ(gui.hwndFocus, first);
+    }
+}
+
+TEST_F(EditorTest, MissingAddnumKeepsTheShownNumberAndSaveSaysItExists) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdAdd));
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+    SetText(FieldBoxId(1), "new");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kNumberExists, "注意");
+    Answer(box, IDOK);
+    EXPECT_TRUE(Checked(kIdSetNumber));
+    EXPECT_TRUE(Enabled(kIdNumberBox));
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Box(1), "new");
+}
+
+TEST_F(EditorTest, SaveChecksInOrderThenStoresAndRemembersTheNumber) {
+    AddRows({{"1", "one"}, {"20", "twenty"}, {"3", "three"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "x");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdAdd));
+    struct Case {
+        const char* number;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"", "", kNumberEmpty},
+        {"1", "", kNumberExists},
+        {" 1 ", "someone", kNumberExists},
+        {"5", "", kNameEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.number + "] [" + c.name + "]");
+        SetText(kIdNumberBox, c.number);
+        SetText(FieldBoxId(1), c.name);
+        autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+        ExpectBox(box, c.message, "注意");
+        Answer(box, IDOK);
+        EXPECT_TRUE(InAddMode());
+        EXPECT_EQ(StoredName("5"), "<none>");
+    }
+    // Blanks around the number and the name go; the list keeps its text as shown.
+    SetText(kIdNumberBox, " 7 ");
+    SetText(FieldBoxId(1), " 张三 ");
+    SetText(kIdCategoryList, " 朋友");
+    ASSERT_TRUE(Click(kIdSaveOrModify));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_FALSE(Checked(kIdSetNumber));
+    EXPECT_FALSE(Enabled(kIdNumberBox));
+    EXPECT_EQ(StoredName("7"), "张三");
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), " 7 ");
+    // The last record in number order shows, which is the new one.
+    EXPECT_EQ(Text(kIdNumberBox), "7");
+    EXPECT_EQ(Text(kIdCategoryList), " 朋友");
+    // The next add proposes one more than the number typed, whatever larger numbers exist.
+    ASSERT_TRUE(Click(kIdAdd));
+    EXPECT_EQ(Text(kIdNumberBox), "8");
+}
+
+TEST_F(EditorTest, CancelRightAfterAddOnTheThirdOfFiveShowsTheSecond) {
+    AddRows({{"1", "n1"}, {"2", "n2"}, {"3", "n3"}, {"4", "n4"}, {"5", "n5"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "5");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdNext));
+    ASSERT_TRUE(Click(kIdNext));
+    EXPECT_EQ(Text(kIdNumberBox), "3");
+    ASSERT_TRUE(Click(kIdAdd));
+    EXPECT_EQ(Text(kIdNumberBox), "6");
+    ASSERT_TRUE(Click(kIdDeleteOrCancel));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+    EXPECT_EQ(Box(1), "n2");
+}
+
+TEST_F(EditorTest, ModifyAsksAndYesStoresAndShowsTheLastRecord) {
+    AddRows({{"1", "one"}, {"2", "two"}, {"3", "three"}});
+    ASSERT_TRUE(Start());
+    SetText(FieldBoxId(1), "changed");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kModifyQuestion, "注意");
+    EXPECT_EQ(box.buttons.size(), 2u);
+    Answer(box, IDNO);
+    EXPECT_EQ(StoredName("1"), "one");
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+
+    box = ClickForBox(kIdSaveOrModify);
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("1"), "changed");
+    EXPECT_EQ(Text(kIdNumberBox), "3");
+    EXPECT_EQ(Box(1), "three");
+
+    // An empty number box is refused and the previous record shows.
+    ASSERT_TRUE(Click(kIdPrevious));
+    SetText(kIdNumberBox, "");
+    box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kModifyWithoutNumber, "注意");
+    Answer(box, IDOK);
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+}
+
+TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdLast));
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+    autom::MessageBoxInfo box = ClickForBox(kIdDeleteOrCancel);
+    ExpectBox(box, kDeleteQuestion, "注意");
+    Answer(box, IDNO);
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+    EXPECT_EQ(StoredName("2"), "two");
+
+    box = ClickForBox(kIdDeleteOrCancel);
+    Answer(box, IDYES);
+    EXPECT_EQ(StoredName("1"), "<none>");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+
+    box = ClickForBox(kIdDeleteOrCancel);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    autom::MessageBoxInfo prompt = NextBox();
+    ExpectBox(prompt, kNoRecords, "注意");
+    Answer(prompt, IDOK);
+    EXPECT_EQ(StoredName("2"), "<none>");
+    EXPECT_TRUE(InAddMode());
+}
+
+TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdViewMode));
+    EXPECT_TRUE(Checked(kIdViewMode));
+    EXPECT_TRUE(IsWindowVisible(Item(kIdQuickView)));
+    EXPECT_TRUE(Enabled(kIdNumberBox));
+    EXPECT_TRUE(Enabled(kIdFind));
+    for (int id : {kIdSaveOrModify, kIdAdd, kIdFirst, kIdClearFields, kIdDeleteOrCancel}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Text(kIdNumberBox), "");
+    EXPECT_EQ(Box(1), "");
+
+    autom::MessageBoxInfo box = ClickForBox(kIdQuickView);
+    ExpectBox(box, kEnterLookupNumber, "注意");
+    Answer(box, IDOK);
+
+    SetText(kIdNumberBox, "99");
+    box = ClickForBox(kIdQuickView);
+    ExpectBox(box, kLookupNotFound, "查找失败");
+    Answer(box, IDOK);
+    EXPECT_EQ(Box(1), "");
+
+    SetText(kIdNumberBox, "2");
+    ASSERT_TRUE(Click(kIdQuickView));
+    EXPECT_EQ(Box(1), "two");
+    // Leaving view mode keeps what shows.
+    ASSERT_TRUE(Click(kIdViewMode));
+    EXPECT_TRUE(InBrowseMode());
+    EXPECT_FALSE(IsWindowVisible(Item(kIdQuickView)));
+    EXPECT_EQ(Box(1), "two");
+    EXPECT_FALSE(Enabled(kIdNumberBox));
+}
+
+TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdLast));
+    PostMessageW(Item(kIdFind), BM_CLICK, 0, 0);
+    HWND search = autom::WaitForTopWindow(kSearchWindowClass, {}, app_.Pid(), Ms(10000));
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(IsWindowEnabled(win_));
+    PostMessageW(search, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(autom::WaitUntil([&] { return !IsWindow(search) && IsWindowEnabled(win_); }));
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+    EXPECT_TRUE(InBrowseMode());
+}
+
+TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    for (int id : {kIdPersonalWeb, kIdPersonalMail}) {
+        autom::MessageBoxInfo box = ClickForBox(id);
+        ExpectBox(box, kFieldIsEmpty, "错误");
+        Answer(box, IDOK);
+    }
+}
+
+TEST_F(EditorTest, NumberBoxTakesOnlyDigitsAndBackspace) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdViewMode));
+    for (wchar_t ch : {L'1', L'a', L'2', L'.', L' ', L'-', L'\b', L'3'})
+        SendMessageTimeoutW(Item(kIdNumberBox), WM_CHAR, ch, 0, SMTO_NORMAL, 5000, nullptr);
+    EXPECT_EQ(Text(kIdNumberBox), "13");
+}
+
+TEST_F(EditorTest, SecondStartSaysSoAndLeavesTheFirstAsItWas) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdLast));
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        if (minimised) ShowWindow(win_, SW_MINIMIZE);
+        ASSERT_TRUE(autom::WaitUntil([&] { return (IsIconic(win_) != FALSE) == minimised; }));
+        second_ = Launch();
+        auto box = autom::WaitForMessageBox(second_.Pid(), kStartLimit);
+        ASSERT_TRUE(box);
+        ExpectBox(*box, kAlreadyRunning, "注意");
+        EXPECT_TRUE(box->hasIcon);
+        EXPECT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
+        EXPECT_EQ(second_.Wait(Ms(5000)), DWORD{0});
+        EXPECT_TRUE(app_.Running());
+        EXPECT_EQ(IsIconic(win_) != FALSE, minimised);
+        EXPECT_EQ(Text(kIdNumberBox), "2");
+    }
+}
+
+TEST_F(EditorTest, ClosingEndsTheProgramAndTheNextStartShowsTheFirstRecord) {
+    AddRows({{"1", "one"}, {"2", "two"}});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdLast));
+    PostMessageW(win_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app_.Wait(Ms(15000)));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+}
+
+TEST_F(EditorTest, WhatIsNotTheDatabaseIsReportedAndNothingIsCreated) {
+    struct Case {
+        const char* what;
+        const char* content;  // nullptr: no file at all (and no data folder)
+    } cases[] = {{"missing", nullptr}, {"not a database", "plain text"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbtest::TempFolder::RemoveTree(folder_.path() + "\\data");
+        if (c.content) {
+            CreateDirectoryW(autom::Widen(folder_.path() + "\\data").c_str(), nullptr);
+            std::ofstream(dbPath_, std::ios::binary) << c.content;
+        }
+        app_ = Launch();
+        autom::MessageBoxInfo box = NextBox();
+        ExpectBox(box, kDatabaseUnavailable, "错误");
+        EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid()), nullptr);
+        ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+        EXPECT_TRUE(app_.Wait(Ms(5000)));
+        EXPECT_EQ(dbtest::FileExists(folder_.path() + "\\data"), c.content != nullptr);
+        EXPECT_EQ(dbtest::FileExists(dbPath_), c.content != nullptr);
+        EXPECT_FALSE(dbtest::FileExists(dbPath_ + "-wal"));
+        EXPECT_FALSE(dbtest::FileExists(dbPath_ + "-journal"));
+    }
+}
+
+TEST_F(EditorTest, ARefusedWriteIsReportedAndKeepsWhatWasTyped) {
+    AddRows({{"1", "one"}});
+    for (const char* event : {"INSERT", "UPDATE"})
+        Exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event +
+             " ON adddata WHEN NEW.name = 'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
+    ASSERT_TRUE(Start());
+
+    ASSERT_TRUE(Click(kIdAdd));
+    SetText(FieldBoxId(1), "refuse");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kStoreFailed, "错误");
+    Answer(box, IDOK);
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Box(1), "refuse");
+    EXPECT_EQ(Text(kIdNumberBox), "2");
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "addnum"), "1");
+    EXPECT_EQ(StoredName("2"), "<none>");
+
+    ASSERT_TRUE(Click(kIdDeleteOrCancel));
+    ASSERT_TRUE(InBrowseMode());
+    EXPECT_EQ(Text(kIdNumberBox), "1");
+    SetText(FieldBoxId(1), "refuse");
+    box = ClickForBox(kIdSaveOrModify);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    box = NextBox();
+    ExpectBox(box, kStoreFailed, "错误");
+    Answer(box, IDOK);
+    EXPECT_EQ(StoredName("1"), "one");
+    EXPECT_EQ(Box(1), "refuse");
+}
+
+// ---- No data lost ----
+
+// The file is sound and holds the rows numbered 1 to n.
+void ExpectIntactWithRows(const std::string& path, int n) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+    sqlite3_finalize(s);
+    for (int i = 1; i <= n; ++i) {
+        std::string sql = "SELECT 1 FROM adddata WHERE number = '" + std::to_string(i) + "' AND name = 'row " +
+                          std::to_string(i) + "'";
+        ASSERT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW) << "row " << i << " lost";
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(raw);
+}
+
+TEST_F(EditorTest, ACompletedSaveSurvivesTheProcessBeingKilled) {
+    AddRows({{"1", "row 1"}});
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "1");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Click(kIdAdd));
+    SetText(FieldBoxId(1), "row 2");
+    ASSERT_TRUE(Click(kIdSaveOrModify));
+    ASSERT_EQ(Text(kIdNumberBox), "2");
+    app_.Kill();  // waits for the end
+    ExpectIntactWithRows(dbPath_, 2);
+}
+
+TEST_F(EditorTest, KilledWhileSavingInALoopLeavesASoundFileWithEveryCompletedRow) {
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "0");
+    AddRows({{"0", "row 0"}});
+    ASSERT_TRUE(Start());
+    std::atomic<int> completed{0};
+    std::thread killer([&] {
+        // Let a few saves complete, then end the process wherever it is.
+        autom::WaitUntil([&] { return completed.load() >= 15; }, Ms(60000), Ms(1));
+        app_.Kill();
+    });
+    for (int i = 1; i < 10000; ++i) {
+        if (!Click(kIdAdd)) break;
+        SetText(FieldBoxId(1), "row " + std::to_string(i));
+        // Back in browse mode: the row is stored.
+        if (!Click(kIdSaveOrModify) || Text(kIdSaveOrModify) != "修改") break;
+        completed = i;
+    }
+    killer.join();
+    EXPECT_GE(completed.load(), 15);
+    ExpectIntactWithRows(dbPath_, completed.load());
+}
+
+}  // namespace
