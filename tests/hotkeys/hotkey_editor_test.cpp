@@ -110,13 +110,7 @@ protected:
     }
 
     HWND Item(int id) const { return GetDlgItem(ed_, id); }
-    // Edit boxes and lists keep their text themselves: ask them, as GetWindowText does not across processes.
-    std::string Text(int id) const {
-        wchar_t buf[512] = {};
-        DWORD_PTR n = 0;
-        SendMessageTimeoutW(Item(id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, &n);
-        return Narrow(buf);
-    }
+    std::string Text(int id) const { return ControlText(Item(id)); }
     bool Checked(int id) const { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Visible(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
@@ -524,10 +518,7 @@ void PointAt(HWND control, int dx = 0) {
 std::vector<std::string> ShownTips(DWORD pid) {
     std::vector<std::string> texts;
     for (HWND tip : FindTopWindows("tooltips_class32", {}, pid, true)) {
-        wchar_t buf[256] = {};
-        DWORD_PTR n = 0;
-        SendMessageTimeoutW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &n);
-        texts.push_back(Narrow(buf));
+        texts.push_back(ControlText(tip));
     }
     return texts;
 }
@@ -586,9 +577,7 @@ TEST_F(HotkeyEditor, BrowseTakesTheChosenFileOrWhatAShortcutPointsTo) {
         SCOPED_TRACE(chosen);
         dialog = browse();
         ASSERT_NE(dialog, nullptr);
-        wchar_t type[64] = {};
-        SendMessageW(GetDlgItem(dialog, 0x470), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(type));
-        EXPECT_EQ(Narrow(type), "Program");
+        EXPECT_EQ(ControlText(GetDlgItem(dialog, 0x470)), "Program");
         HWND name = GetDlgItem(dialog, 0x480);  // the file name box
         if (!name) name = GetDlgItem(dialog, 0x47c);
         ASSERT_NE(name, nullptr);
