@@ -182,12 +182,10 @@ void cmdBrowse_Click(FrmConfigurar& f, int index) {
     r.title = kBrowseTitle;
     r.flags = kBrowseFlags;
     if (index == 0) {
-        r.filterName = "程序文件";
-        r.pattern = "*.exe";
+        r.filters = {{"程序文件", "*.exe"}};
         r.initialDir = "c:\\Program Files\\";
     } else {
-        r.filterName = "wav声音文件";
-        r.pattern = "*.wav";
+        r.filters = {{"wav声音文件", "*.wav"}};
         r.initialDir = platform::ProgramFolder();
     }
     HWND hwnd = f.hwnd;

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <commdlg.h>
 #include <mmsystem.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -15,10 +16,35 @@ namespace {
 
 std::string g_programTitle;
 
+bool EndsWithLnk(const std::wstring& path) {
+    return path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".lnk") == 0;
+}
+
+// The file a shortcut points to; the shortcut itself when it cannot be read.
+std::wstring ShortcutTarget(const std::wstring& link) {
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::wstring target = link;
+    IShellLinkW* shell = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&shell)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t path[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && shell->GetPath(path, MAX_PATH, nullptr, 0) == S_OK &&
+                path[0])
+                target = path;
+            file->Release();
+        }
+        shell->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return target;
+}
+
 class Real final : public Outside {
 public:
     int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
-                   unsigned style) override {
+                    unsigned style) override {
         std::wstring t = Widen(title ? *title : g_programTitle);
         // Without an owner the box still holds every window of the program until it is answered.
         if (!owner) style |= MB_TASKMODAL;
@@ -40,8 +66,7 @@ public:
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = static_cast<WORD>(show);
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return false;
+        if (!CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         return true;
@@ -64,10 +89,14 @@ std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& reques
     std::wstring file(kBuffer - 1, L' '), fileTitle(kBuffer - 1, L' ');
     file.push_back(L'\0');
     fileTitle.push_back(L'\0');
-    std::wstring filter = Widen(request.filterName);
-    filter.push_back(L'\0');
-    filter += Widen(request.pattern);
-    filter.push_back(L'\0');
+    // Pairs of NUL-ended texts, ended by one more NUL.
+    std::wstring filter;
+    for (const auto& [name, patterns] : request.filters) {
+        filter += Widen(name);
+        filter.push_back(L'\0');
+        filter += Widen(patterns);
+        filter.push_back(L'\0');
+    }
     filter.push_back(L'\0');
     std::wstring dir = Widen(request.initialDir), title = Widen(request.title);
     OPENFILENAMEW ofn{};
@@ -83,7 +112,11 @@ std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& reques
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = request.flags;
     if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-    return Narrow(std::wstring_view(file.c_str()));  // up to its NUL
+    std::wstring chosen(file.c_str());  // up to its NUL
+    // The dialog answers with what a shortcut points to unless told otherwise; Wine's hands back a
+    // typed shortcut's own path, so it is resolved here.
+    if (!(request.flags & OFN_NODEREFERENCELINKS) && EndsWithLnk(chosen)) chosen = ShortcutTarget(chosen);
+    return Narrow(chosen);
 }
 
 Outside& RealOutside() {

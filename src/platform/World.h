@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -12,12 +14,11 @@ namespace platform {
 // Message box answers and styles as the programs use them.
 enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 
-// What a file-open dialog is asked to show: one filter (its name and pattern), where it opens,
-// its title and its OFN_ flags.
+// What a file-open dialog is asked to show: its filters (name and patterns; the first is selected),
+// where it opens, its title and its OFN_ flags.
 struct OpenFileRequest {
     HWND owner = nullptr;
-    std::string filterName;
-    std::string pattern;
+    std::vector<std::pair<std::string, std::string>> filters;
     std::string initialDir;
     std::string title;
     DWORD flags = 0;
@@ -41,7 +42,8 @@ public:
     // Milliseconds on a clock that does not jump. It wraps to 0 after 49.7 days (XP has no wider
     // count), so take only differences of two readings, in uint32_t.
     virtual uint32_t TickMs() = 0;
-    // The file-open dialog; the chosen file's full path, or nullopt when the user cancelled or it failed.
+    // The file-open dialog: the chosen file's full path (up to its first NUL; a chosen shortcut gives
+    // its target unless the flags say otherwise), or nullopt when the user cancelled or it failed.
     virtual std::optional<std::string> ChooseOpenFile(const OpenFileRequest& request);
 };
 

@@ -142,7 +142,10 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND box) {
             auto* i = reinterpret_cast<MessageBoxInfo*>(lp);
             std::string cls = ClassName(h);
             if (cls == "Button") i->buttons.push_back(WindowText(h));
-            if (cls == "Static" && (GetWindowLongW(h, GWL_STYLE) & SS_ICON) && IsWindowVisible(h)) i->hasIcon = true;
+            // A box without an icon still has the icon's static control, with no icon in it.
+            if (cls == "Static" && (GetWindowLongW(h, GWL_STYLE) & SS_ICON) && IsWindowVisible(h) &&
+                SendMessageW(h, STM_GETICON, 0, 0) != 0)
+                i->hasIcon = true;
             return TRUE;
         }
     };
