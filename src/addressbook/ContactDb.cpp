@@ -144,7 +144,7 @@ struct TableCursor::Impl {
     enum class Target { None, Adding, Editing };
 
     sqlite3* db = nullptr;
-    Stmt first, last, seek, at, row, count, dataVersion, insert, update, remove;
+    Stmt first, last, seek, at, row, count, any, dataVersion, insert, update, remove;
     Stmt nextAfter, nextNullAfter, firstNotNull;
     Stmt prevBefore, prevNullBefore, lastNull;
 
@@ -187,6 +187,7 @@ struct TableCursor::Impl {
         lastNull = addressbook::Prepare(db, sel + " WHERE number IS NULL ORDER BY rowid DESC LIMIT 1");
         row = addressbook::Prepare(db, "SELECT " + fields + " FROM adddata WHERE rowid = ?1");
         count = addressbook::Prepare(db, "SELECT count(*) FROM adddata");
+        any = addressbook::Prepare(db, "SELECT 1 FROM adddata LIMIT 1");
         dataVersion = addressbook::Prepare(db, "PRAGMA data_version");
         std::string marks;
         std::string sets;
@@ -199,7 +200,7 @@ struct TableCursor::Impl {
                                               std::to_string(kFieldCount + 1));
         remove = addressbook::Prepare(db, "DELETE FROM adddata WHERE rowid = ?1");
         for (const Stmt* s : {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore,
-                              &prevNullBefore, &lastNull, &row, &count, &dataVersion,
+                              &prevNullBefore, &lastNull, &row, &count, &any, &dataVersion,
                               &insert, &update, &remove}) {
             if (!*s) {
                 error = sqlite3_errmsg(db);
@@ -343,6 +344,14 @@ int64_t TableCursor::RecordCount() {
     int64_t n = StepOne(c.count.get()) ? sqlite3_column_int64(c.count.get(), 0) : 0;
     c.KeepCount(n);
     return n;
+}
+
+bool TableCursor::IsEmpty() {
+    if (!impl_) return true;
+    Impl& c = *impl_;
+    if (c.CountIsFresh()) return c.cachedCount == 0;
+    Resetter r(c.any.get());
+    return !StepOne(c.any.get());
 }
 
 void TableCursor::MoveFirst() {

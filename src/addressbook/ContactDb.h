@@ -62,6 +62,8 @@ public:
 
     // Exact number of rows, without moving.
     int64_t RecordCount();
+    // Whether the table has no row: RecordCount() == 0, asked of one row instead of all.
+    bool IsEmpty();
     void MoveFirst();
     void MoveLast();
     // From no current row (after a Seek that found nothing) these start at the last or first row.

@@ -79,6 +79,7 @@ protected:
 
 TEST_F(ContactDbTest, EmptyTableHasNoRowAndBothEnds) {
     EXPECT_EQ(table_.RecordCount(), 0);
+    EXPECT_TRUE(table_.IsEmpty());
     EXPECT_FALSE(table_.HasCurrent());
     for (auto move : {&TableCursor::MoveFirst, &TableCursor::MoveLast, &TableCursor::MoveNext,
                       &TableCursor::MovePrevious}) {
@@ -243,6 +244,23 @@ TEST_F(ContactDbTest, EditDeleteAndCountStayExact) {
     EXPECT_EQ(table_.RecordCount(), 3);
     table_.Seek("5");
     EXPECT_EQ(table_.Field("name"), "five");
+
+    // Whether it is empty follows every change too, whether the count was asked before or not.
+    EXPECT_FALSE(table_.IsEmpty());
+    for (const char* n : {"2", "4"}) {
+        table_.Seek(n);
+        ASSERT_TRUE(table_.Delete());
+    }
+    EXPECT_FALSE(table_.IsEmpty());
+    otherTable.Seek("5");
+    ASSERT_TRUE(otherTable.Delete());
+    EXPECT_TRUE(table_.IsEmpty());
+    EXPECT_EQ(table_.RecordCount(), 0);
+    dbtest::AddContact(table_, "6", "six");
+    EXPECT_FALSE(table_.IsEmpty());
+    otherTable.Seek("6");
+    ASSERT_TRUE(otherTable.Delete());
+    EXPECT_TRUE(table_.IsEmpty());
 }
 
 TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
