@@ -144,7 +144,7 @@ struct TableCursor::Impl {
     enum class Target { None, Adding, Editing };
 
     sqlite3* db = nullptr;
-    Stmt first, last, seek, at, row, count, dataVersion, insert, update, remove;
+    Stmt first, last, seek, at, row, count, any, dataVersion, insert, update, remove;
     Stmt nextAfter, nextNullAfter, firstNotNull;
     Stmt prevBefore, prevNullBefore, lastNull;
 
@@ -187,6 +187,7 @@ struct TableCursor::Impl {
         lastNull = addressbook::Prepare(db, sel + " WHERE number IS NULL ORDER BY rowid DESC LIMIT 1");
         row = addressbook::Prepare(db, "SELECT " + fields + " FROM adddata WHERE rowid = ?1");
         count = addressbook::Prepare(db, "SELECT count(*) FROM adddata");
+        any = addressbook::Prepare(db, "SELECT 1 FROM adddata LIMIT 1");
         dataVersion = addressbook::Prepare(db, "PRAGMA data_version");
         std::string marks;
         std::string sets;
@@ -199,7 +200,7 @@ struct TableCursor::Impl {
                                               std::to_string(kFieldCount + 1));
         remove = addressbook::Prepare(db, "DELETE FROM adddata WHERE rowid = ?1");
         for (const Stmt* s : {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore,
-                              &prevNullBefore, &lastNull, &row, &count, &dataVersion,
+                              &prevNullBefore, &lastNull, &row, &count, &any, &dataVersion,
                               &insert, &update, &remove}) {
             if (!*s) {
                 error = sqlite3_errmsg(db);
@@ -345,6 +346,14 @@ int64_t TableCursor::RecordCount() {
     return n;
 }
 
+bool TableCursor::IsEmpty() {
+    if (!impl_) return true;
+    Impl& c = *impl_;
+    if (c.CountIsFresh()) return c.cachedCount == 0;
+    Resetter r(c.any.get());
+    return !StepOne(c.any.get());
+}
+
 void TableCursor::MoveFirst() {
     if (!impl_) return;
     impl_->noMatch = false;
@@ -369,6 +378,11 @@ bool TableCursor::Bof() const { return impl_ && impl_->bof; }
 bool TableCursor::Eof() const { return impl_ && impl_->eof; }
 
 bool TableCursor::HasCurrent() const { return impl_ && impl_->current; }
+
+std::optional<int64_t> TableCursor::RowId() const {
+    if (!HasCurrent()) return std::nullopt;
+    return impl_->rowid;
+}
 
 void TableCursor::Seek(std::string_view key) {
     if (!impl_) return;
@@ -596,16 +610,95 @@ ResultCursor QueryDef::Open(const std::string& sql, const std::string& countSql,
     return result;
 }
 
+namespace {
+const std::string kNameLike = " FROM adddata WHERE name LIKE ?1 ESCAPE '\\'";
+const std::string kAllByNumber = " from adddata order by number, rowid";
+}  // namespace
+
 ResultCursor QueryDef::OpenNameLike(std::string_view userPattern) {
-    static const std::string where = " FROM adddata WHERE name LIKE ?1 ESCAPE '\\'";
-    return Open("SELECT *" + where, "SELECT count(*)" + where, LikePattern(userPattern));
+    return Open("SELECT *" + kNameLike, "SELECT count(*)" + kNameLike, LikePattern(userPattern));
 }
 
 ResultCursor QueryDef::OpenAllByNumber() {
-    return Open("select * from adddata order by number, rowid", "SELECT count(*) FROM adddata", std::nullopt);
+    return Open("select *" + kAllByNumber, "SELECT count(*) FROM adddata", std::nullopt);
+}
+
+std::optional<std::vector<int64_t>> QueryDef::RowIds(const std::string& sql, std::optional<std::string> param) {
+    if (!db_) {
+        error_ = "no connection";
+        return std::nullopt;
+    }
+    Stmt s = Prepare(db_, sql);
+    if (!s) {
+        error_ = sqlite3_errmsg(db_);
+        return std::nullopt;
+    }
+    if (param) BindText(s.get(), 1, *param);
+    std::vector<int64_t> ids;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s.get(), 0));
+    if (rc != SQLITE_DONE) {
+        error_ = sqlite3_errmsg(db_);
+        return std::nullopt;
+    }
+    error_.clear();
+    return ids;
+}
+
+// Only the ids: the full listing then reads nothing but the index "number".
+std::optional<std::vector<int64_t>> QueryDef::NameLikeRowIds(std::string_view userPattern) {
+    return RowIds("SELECT rowid" + kNameLike, LikePattern(userPattern));
+}
+
+std::optional<std::vector<int64_t>> QueryDef::AllByNumberRowIds() {
+    return RowIds("select rowid" + kAllByNumber, std::nullopt);
 }
 
 const std::string& QueryDef::LastError() const { return error_; }
+
+// ---- RowReader ----
+
+struct RowReader::Impl {
+    Stmt read;
+    std::size_t fields = 0;
+};
+
+RowReader::RowReader() = default;
+RowReader::~RowReader() = default;
+RowReader::RowReader(RowReader&&) noexcept = default;
+RowReader& RowReader::operator=(RowReader&&) noexcept = default;
+
+bool RowReader::Open(Connection& db, const std::vector<std::string_view>& fields) {
+    impl_.reset();
+    if (!db.IsOpen() || fields.empty()) return false;
+    std::string sql;
+    for (std::string_view f : fields) {
+        std::optional<std::size_t> i = FieldIndex(f);
+        if (!i) return false;
+        sql += sql.empty() ? "SELECT \"" : ", \"";
+        sql += kFields[*i];
+        sql += '"';
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->read = Prepare(db.Raw(), sql + " FROM adddata WHERE rowid = ?1");
+    if (!impl->read) return false;
+    impl->fields = fields.size();
+    impl_ = std::move(impl);
+    return true;
+}
+
+void RowReader::Close() { impl_.reset(); }
+
+bool RowReader::Read(int64_t rowId, std::vector<std::string>& into) {
+    if (!impl_) return false;
+    sqlite3_stmt* s = impl_->read.get();
+    Resetter r(s);
+    sqlite3_bind_int64(s, 1, rowId);
+    if (!StepOne(s)) return false;
+    into.resize(impl_->fields);
+    for (std::size_t i = 0; i < impl_->fields; ++i) into[i] = ColumnText(s, static_cast<int>(i)).value_or(std::string());
+    return true;
+}
 
 std::string LikePattern(std::string_view userPattern) {
     std::string out;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -61,6 +62,8 @@ public:
 
     // Exact number of rows, without moving.
     int64_t RecordCount();
+    // Whether the table has no row: RecordCount() == 0, asked of one row instead of all.
+    bool IsEmpty();
     void MoveFirst();
     void MoveLast();
     // From no current row (after a Seek that found nothing) these start at the last or first row.
@@ -69,6 +72,8 @@ public:
     bool Bof() const;
     bool Eof() const;
     bool HasCurrent() const;
+    // What identifies the current row for a RowReader; nullopt when no row is current.
+    std::optional<int64_t> RowId() const;
 
     // Seek "=": stands on the first row in index order whose number equals key exactly; when none
     // does, NoMatch() holds and no row is current.
@@ -137,13 +142,40 @@ public:
     ResultCursor OpenNameLike(std::string_view userPattern);
     // "select * from adddata order by number"
     ResultCursor OpenAllByNumber();
+    // The same two queries yielding only what identifies each row, in the same order: for a caller
+    // that reads the fields later, row by row, as it needs them. nullopt when the engine fails.
+    std::optional<std::vector<int64_t>> NameLikeRowIds(std::string_view userPattern);
+    std::optional<std::vector<int64_t>> AllByNumberRowIds();
     const std::string& LastError() const;
 
 private:
     ResultCursor Open(const std::string& sql, const std::string& countSql, std::optional<std::string> param);
+    std::optional<std::vector<int64_t>> RowIds(const std::string& sql, std::optional<std::string> param);
 
     sqlite3* db_;
     std::string error_;
+};
+
+// Reads some fields of one row at a time, by the id a TableCursor or a QueryDef gave.
+class RowReader {
+public:
+    RowReader();
+    ~RowReader();
+    RowReader(RowReader&&) noexcept;
+    RowReader& operator=(RowReader&&) noexcept;
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // The connection must outlive the reader. False when a field is unknown or the engine fails.
+    bool Open(Connection& db, const std::vector<std::string_view>& fields);
+    void Close();
+    // The fields of row `rowId`, in the order given to Open, a null read as empty text. False (and
+    // `into` left as it was) when the row is gone or the engine fails.
+    bool Read(int64_t rowId, std::vector<std::string>& into);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The user's "*" and "?" pattern as an SQLite LIKE pattern with kLikeEscape as its escape.

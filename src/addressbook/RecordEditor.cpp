@@ -203,7 +203,7 @@ bool Checked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
 // ---- procedures of the window ----
 
 void ShowRecord(Form5& f) {
-    if (f.table.RecordCount() == 0) return;
+    if (f.table.IsEmpty()) return;
     for (std::size_t i = 0; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
 }
 
@@ -304,7 +304,7 @@ void PromptAddWhenEmpty(Form5& f) {
 
 // The empty-table prompt where an operation meets an empty table; true when it did.
 bool PromptIfEmpty(Form5& f) {
-    if (f.table.RecordCount() != 0) return false;
+    if (!f.table.IsEmpty()) return false;
     PromptAddWhenEmpty(f);
     return true;
 }
@@ -415,7 +415,7 @@ void DeleteRecord(Form5& f) {
     if (Ask(f, kDeleteQuestion, MB_YESNO | MB_ICONWARNING, kAttention) == platform::kAnswerYes) {
         if (!f.table.Delete()) Ask(f, kStoreFailed, MB_ICONERROR, kErrorTitle);
     }
-    if (f.table.RecordCount() != 0) {
+    if (!f.table.IsEmpty()) {
         f.table.MoveFirst();
         ShowRecord(f);
     } else {
@@ -754,7 +754,7 @@ Form5* Form_Load() {
     SetStartState(*f);
     ClearFields(*f);
     FillLists(*f);
-    if (f->table.RecordCount() == 0) PromptAddWhenEmpty(*f);
+    if (f->table.IsEmpty()) PromptAddWhenEmpty(*f);
     ShowRecord(*f);
     return f;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The rows of one listing of the search window, kept compactly so that the list can ask for its
-// cells as it draws them, however many rows there are.
+// The rows of one listing of the search window: the list asks for their cells as it draws them,
+// however many rows there are.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,30 +38,42 @@ inline constexpr std::array<ListColumn, kListColumnCount> kListColumns = {{
     {"工作传真", "faxb"},
 }};
 
+// One listing: only the ids of its rows, and the cells of the rows the list drew last, read by
+// id when the list first asks for one of them. The list asks cell by cell as it draws, so a row is
+// read once while it stays on the screen, however many rows the listing holds.
 class ListingRows {
 public:
-    void Clear() {
-        text_.clear();
-        ends_.clear();
-    }
-    std::size_t Count() const { return ends_.size() / kListColumnCount; }
+    // Fills `cells` with the listed columns of the row `rowId`, in column order; false when it
+    // cannot (the row then shows empty).
+    using Reader = std::function<bool(int64_t rowId, std::vector<std::string>& cells)>;
 
-    // Cells go in row by row, kListColumnCount to a row, in column order.
-    void AddCell(std::string_view text) {
-        text_ += text;
-        ends_.push_back(static_cast<uint32_t>(text_.size()));
+    void Clear() { Set({}); }
+    void Set(std::vector<int64_t> rowIds) {
+        ids_ = std::move(rowIds);
+        for (Cached& c : cache_) c.row = kNone;
     }
+    std::size_t Count() const { return ids_.size(); }
 
-    std::string_view Cell(std::size_t row, std::size_t column) const {
-        std::size_t i = row * kListColumnCount + column;
-        if (column >= kListColumnCount || i >= ends_.size()) return {};
-        std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
+    std::string_view Cell(std::size_t row, std::size_t column, const Reader& read) {
+        if (row >= ids_.size() || column >= kListColumnCount) return {};
+        // Rows on the screen at once are neighbours, so each finds its own slot.
+        Cached& c = cache_[row % kCachedRows];
+        if (c.row != row) {
+            c.row = row;
+            if (!read(ids_[row], c.cells)) c.cells.clear();
+        }
+        return column < c.cells.size() ? std::string_view(c.cells[column]) : std::string_view();
     }
 
 private:
-    std::string text_;
-    std::vector<uint32_t> ends_;  // where each cell ends in text_, row by row
+    static constexpr std::size_t kCachedRows = 64;
+    static constexpr std::size_t kNone = SIZE_MAX;
+    struct Cached {
+        std::size_t row = kNone;
+        std::vector<std::string> cells;
+    };
+    std::vector<int64_t> ids_;
+    std::array<Cached, kCachedRows> cache_;
 };
 
 }  // namespace addressbook

@@ -3,8 +3,8 @@
 #include "addressbook/SearchWindow.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <vector>
 
 #include <commctrl.h>
 
@@ -38,7 +38,7 @@ struct Form7 {
     Connection db;
     TableCursor table;  // number search only; never replaced while loaded
     std::optional<QueryDef> query;
-    ResultCursor result;  // the last name search or full listing
+    RowReader cells;  // the listed columns of one row, for the rows the list draws
 
     HWND lv = nullptr;
     HWND txtbian = nullptr;
@@ -46,7 +46,7 @@ struct Form7 {
     skin::XpButton find, clear, all;  // Command1, Command2, Command6
     platform::UniqueHfont font, boldFont;
 
-    ListingRows rows;
+    ListingRows rows;  // the last listing: number search, name search or 全部
     std::wstring cellText;  // a cell on its way into the list's buffer
 };
 
@@ -70,31 +70,21 @@ void ClearList(Form7& f) {
     f.rows.Clear();
 }
 
-// The rows gathered in f.rows become the list's rows; it asks for their cells as it draws them.
-void ShowRows(Form7& f) { ListView_SetItemCountEx(f.lv, static_cast<int>(f.rows.Count()), 0); }
-
-// Filling one row: the record's number as the row's text, then its fields in column order; a null
-// field gives an empty cell.
-void FillRow(Form7& f, TableCursor& record) {
-    for (const ListColumn& c : kListColumns) f.rows.AddCell(record.Field(c.field));
-}
-
-// Every record of a result, in the order the result yields them. The columns are looked up once,
-// not on every row.
-void FillFromResult(Form7& f) {
-    std::array<std::optional<int>, kListColumnCount> at;
-    for (size_t i = 0; i < kListColumnCount; ++i) at[i] = f.result.ColumnIndex(kListColumns[i].field);
-    for (; !f.result.Eof(); f.result.MoveNext())
-        for (const std::optional<int>& column : at) f.rows.AddCell(column ? f.result.FieldAt(*column) : "");
-    ShowRows(f);
+// The listed rows become the list's rows, 1, 2, 3 in their order. Each row's text is the record's
+// number, its sub-items the fields of the column table; the list asks for them as it draws them,
+// and a null field gives an empty cell.
+void ShowRows(Form7& f, std::vector<int64_t> rowIds) {
+    f.rows.Set(std::move(rowIds));
+    ListView_SetItemCountEx(f.lv, static_cast<int>(f.rows.Count()), 0);
 }
 
 void LV_GetDispInfo(Form7& f, NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
     if (item.iItem < 0 || item.iSubItem < 0) return;
+    auto read = [&f](int64_t rowId, std::vector<std::string>& cells) { return f.cells.Read(rowId, cells); };
     f.cellText = platform::Widen(
-        f.rows.Cell(static_cast<std::size_t>(item.iItem), static_cast<std::size_t>(item.iSubItem)));
+        f.rows.Cell(static_cast<std::size_t>(item.iItem), static_cast<std::size_t>(item.iSubItem), read));
     size_t n = std::min(f.cellText.size(), static_cast<size_t>(item.cchTextMax) - 1);
     f.cellText.copy(item.pszText, n);
     item.pszText[n] = L'\0';
@@ -109,19 +99,18 @@ void NumberSearch(Form7& f, const std::string& number) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
-    FillRow(f, f.table);
-    ShowRows(f);
+    if (std::optional<int64_t> id = f.table.RowId()) ShowRows(f, {*id});
 }
 
 void NameSearch(Form7& f, const std::string& pattern) {
     if (!f.query) return;
-    f.result = f.query->OpenNameLike(pattern);
-    if (!f.result.IsOpen()) return;  // a failing store is passed over
-    if (f.result.Eof()) {
+    std::optional<std::vector<int64_t>> found = f.query->NameLikeRowIds(pattern);
+    if (!found) return;  // a failing store is passed over
+    if (found->empty()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
-    FillFromResult(f);
+    ShowRows(f, std::move(*found));
 }
 
 // ---- handlers ----
@@ -157,13 +146,13 @@ void Command2_Click(Form7& f) {
 void Command6_Click(Form7& f) {
     ClearList(f);
     if (!f.query) return;
-    f.result = f.query->OpenAllByNumber();
-    if (!f.result.IsOpen()) return;
-    if (f.result.Eof()) {
+    std::optional<std::vector<int64_t>> all = f.query->AllByNumberRowIds();
+    if (!all) return;
+    if (all->empty()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
-    FillFromResult(f);
+    ShowRows(f, std::move(*all));
 }
 
 void txtbian_GotFocus(Form7& f) { SetText(f.txtname, ""); }
@@ -186,9 +175,10 @@ void Unload(Form7& f) {
 
 void Imclose_Click(Form7& f) { Unload(f); }
 
-// Result cursor and table cursor first, then the query, then the connection.
+// The listing and the cursors first, then the query, then the connection.
 void Form_Unload(Form7& f) {
-    f.result.Close();
+    f.rows.Clear();
+    f.cells.Close();
     f.table.Close();
     f.query.reset();
     f.db.Close();
@@ -265,6 +255,9 @@ bool Form_Load(Form7& f) {
     }
     f.db.MapForReading(kSearchReadMapBytes);
     f.query.emplace(f.db);
+    std::vector<std::string_view> listed;
+    for (const ListColumn& c : kListColumns) listed.push_back(c.field);
+    f.cells.Open(f.db, listed);
     SetText(f.txtbian, "");
     SetText(f.txtname, "");
     int width = skin::TwipsToPixels(kColumnWidthTwips);

@@ -16,6 +16,7 @@
 #include "res/core_ids.h"
 #include "res/ids.h"
 #include "res/skin_ids.h"
+#include "skin/PackedBitmap.h"
 #include "skin/VendorLinks.h"
 
 namespace core {
@@ -85,7 +86,7 @@ void Show(HWND hwnd, int id) { ShowWindow(GetDlgItem(hwnd, id), SW_SHOW); }
 
 void Form_Load(Startup& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    s.picture.reset(static_cast<HBITMAP>(LoadImageW(inst, MAKEINTRESOURCEW(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0)));
+    s.picture.reset(skin::LoadPackedBitmap(inst, IDB_SPLASH));
     s.font.reset(MakeFont(-12, FW_NORMAL));
     s.bold.reset(MakeFont(-16, FW_BOLD));
     s.hand.reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "addressbook/SearchRows.h"
 #include "tests/addressbook/db_fixture.h"
 
 namespace {
@@ -78,6 +79,7 @@ protected:
 
 TEST_F(ContactDbTest, EmptyTableHasNoRowAndBothEnds) {
     EXPECT_EQ(table_.RecordCount(), 0);
+    EXPECT_TRUE(table_.IsEmpty());
     EXPECT_FALSE(table_.HasCurrent());
     for (auto move : {&TableCursor::MoveFirst, &TableCursor::MoveLast, &TableCursor::MoveNext,
                       &TableCursor::MovePrevious}) {
@@ -242,6 +244,23 @@ TEST_F(ContactDbTest, EditDeleteAndCountStayExact) {
     EXPECT_EQ(table_.RecordCount(), 3);
     table_.Seek("5");
     EXPECT_EQ(table_.Field("name"), "five");
+
+    // Whether it is empty follows every change too, whether the count was asked before or not.
+    EXPECT_FALSE(table_.IsEmpty());
+    for (const char* n : {"2", "4"}) {
+        table_.Seek(n);
+        ASSERT_TRUE(table_.Delete());
+    }
+    EXPECT_FALSE(table_.IsEmpty());
+    otherTable.Seek("5");
+    ASSERT_TRUE(otherTable.Delete());
+    EXPECT_TRUE(table_.IsEmpty());
+    EXPECT_EQ(table_.RecordCount(), 0);
+    dbtest::AddContact(table_, "6", "six");
+    EXPECT_FALSE(table_.IsEmpty());
+    otherTable.Seek("6");
+    ASSERT_TRUE(otherTable.Delete());
+    EXPECT_TRUE(table_.IsEmpty());
 }
 
 TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
@@ -303,6 +322,90 @@ TEST_F(ContactDbTest, AllRowsByNumberCountFirstThenWalk) {
     EXPECT_TRUE(none.Eof());
     EXPECT_EQ(none.RecordCount(), 0);
     EXPECT_FALSE(none.MoveLast());
+}
+
+// A listing kept as row ids: the same rows in the same order as the queries themselves, each
+// row's listed fields read back by its id, a null as empty text.
+TEST_F(ContactDbTest, RowIdListingsMatchTheQueriesAndReadBackTheirRows) {
+    for (const char* n : {"3", "10", "1", "2", "1"}) dbtest::AddContact(table_, n, std::string("n") + n);
+    Exec("UPDATE adddata SET ctp = NULL");
+    Exec("UPDATE adddata SET ctp = 'x' WHERE number = '2'");
+    QueryDef query(db_);
+    addressbook::RowReader reader;
+    ASSERT_TRUE(reader.Open(db_, {"number", "name", "ctp"}));
+    auto numbersOf = [&](const std::vector<int64_t>& ids) {
+        std::vector<std::string> seen;
+        std::vector<std::string> cells;
+        for (int64_t id : ids) {
+            EXPECT_TRUE(reader.Read(id, cells));
+            EXPECT_EQ(cells.size(), 3u);
+            EXPECT_EQ(cells[1], "n" + cells[0]);
+            EXPECT_EQ(cells[2], cells[0] == "2" ? "x" : "");
+            seen.push_back(cells[0]);
+        }
+        return seen;
+    };
+    auto walk = [](ResultCursor r) {
+        std::vector<std::string> seen;
+        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) seen.push_back(r.Field("number"));
+        return seen;
+    };
+    std::optional<std::vector<int64_t>> all = query.AllByNumberRowIds();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(numbersOf(*all), (std::vector<std::string>{"1", "1", "10", "2", "3"}));
+    EXPECT_EQ(numbersOf(*all), walk(query.OpenAllByNumber()));
+    for (const char* pattern : {"*", "n1*", "n?", "none"}) {
+        SCOPED_TRACE(pattern);
+        std::optional<std::vector<int64_t>> found = query.NameLikeRowIds(pattern);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(numbersOf(*found), walk(query.OpenNameLike(pattern)));
+    }
+
+    table_.Seek("10");
+    ASSERT_TRUE(table_.RowId());
+    EXPECT_EQ(numbersOf({*table_.RowId()}), std::vector<std::string>{"10"});
+    table_.Seek("404");
+    EXPECT_FALSE(table_.RowId());
+
+    std::vector<std::string> cells{"kept"};
+    Exec("DELETE FROM adddata WHERE number = '3'");
+    EXPECT_FALSE(reader.Read(all->back(), cells));
+    EXPECT_EQ(cells, std::vector<std::string>{"kept"});
+    EXPECT_FALSE(addressbook::RowReader().Open(db_, {"number", "no such field"}));
+}
+
+// The list asks cell by cell as it draws: each row on the screen is read once, and a new listing
+// forgets the cells of the last.
+TEST(ListingRows, ReadsEachDrawnRowOnceAndForgetsAnOldListing) {
+    addressbook::ListingRows rows;
+    std::vector<int64_t> reads;
+    addressbook::ListingRows::Reader read = [&](int64_t id, std::vector<std::string>& cells) {
+        reads.push_back(id);
+        if (id < 0) return false;
+        cells.assign(addressbook::kListColumnCount, std::string());
+        for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = std::to_string(id) + ":" + std::to_string(c);
+        return true;
+    };
+    std::vector<int64_t> ids;
+    for (int64_t i = 0; i < 1000; ++i) ids.push_back(5000 + i);
+    rows.Set(ids);
+    EXPECT_EQ(rows.Count(), 1000u);
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t row = 990; row < 1000; ++row)
+            for (std::size_t c = 0; c < addressbook::kListColumnCount; ++c)
+                EXPECT_EQ(rows.Cell(row, c, read), std::to_string(5000 + row) + ":" + std::to_string(c));
+    EXPECT_EQ(reads.size(), 10u);
+    EXPECT_EQ(rows.Cell(1000, 0, read), "");
+    EXPECT_EQ(rows.Cell(0, addressbook::kListColumnCount, read), "");
+    EXPECT_EQ(reads.size(), 10u);
+
+    rows.Set({5990, -1});
+    EXPECT_EQ(rows.Cell(0, 1, read), "5990:1");
+    EXPECT_EQ(rows.Cell(1, 0, read), "");  // a row that cannot be read shows empty
+    EXPECT_EQ(reads.size(), 12u);
+    rows.Clear();
+    EXPECT_EQ(rows.Count(), 0u);
+    EXPECT_EQ(rows.Cell(0, 0, read), "");
 }
 
 // What the program may be handed instead of its database; none of it opens and none is changed.

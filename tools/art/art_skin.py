@@ -8,7 +8,7 @@ edges stretched) join up at any window size.
 import math
 import os
 
-from artlib import Canvas, save_bmp, save_ico, save_cur, scaled
+from artlib import Canvas, save_bmp, save_bmp_rle8, save_ico, save_cur, scaled
 from art_core import tool_icon
 
 STRIP_W, STRIP_H = 150, 155
@@ -163,7 +163,7 @@ def hand_cursor():
 
 def make(out):
     strip, pictures = strip_and_buttons()
-    save_bmp(strip, os.path.join(out, 'skin_strip.bmp'))
+    save_bmp_rle8(strip, os.path.join(out, 'skin_strip.bmp'))
     for (kind, look), p in pictures.items():
         save_bmp(p, os.path.join(out, 'skin_%s_%s.bmp' % (kind, look)))
     save_ico([scaled(tool_icon, 24)], os.path.join(out, 'skin_title.ico'))

@@ -2,7 +2,7 @@
 import math
 import os
 
-from artlib import Canvas, save_bmp
+from artlib import Canvas, save_packed
 
 W, H = 420, 264
 BAND = 140  # the picture part above the text area
@@ -53,4 +53,4 @@ def make(out):
     c.rect(0, H - 1, W, H, DEEP)
     c.rect(0, 0, 1, H, DEEP)
     c.rect(W - 1, 0, W, H, DEEP)
-    save_bmp(c, os.path.join(out, 'splash.bmp'))
+    save_packed(c, os.path.join(out, 'splash.zpk'))

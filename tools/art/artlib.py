@@ -151,6 +151,100 @@ def save_bmp(canvas, path, background=(250, 250, 250)):
         f.write(file_header + header + pixels)
 
 
+def _flat_rows(canvas, background):
+    """Rows from the top, each a list of (b, g, r) on the opaque background."""
+    flat = canvas.on(background)
+    return [[tuple(flat.get(x, y)[2::-1]) for x in range(flat.w)] for y in range(flat.h)]
+
+
+def save_bmp_rle8(canvas, path, background=(250, 250, 250)):
+    """8-bit palette BMP compressed by runs (BI_RLE8), the same pixels as save_bmp; only for
+    pictures of at most 256 colours (raises ValueError otherwise). Windows loads it as it is."""
+    rows = _flat_rows(canvas, background)
+    colours = sorted({p for row in rows for p in row})
+    if len(colours) > 256:
+        raise ValueError('%s: %d colours do not fit a palette' % (path, len(colours)))
+    index = {c: i for i, c in enumerate(colours)}
+    pixels = bytearray()
+    for row in reversed(rows):
+        x = 0
+        while x < len(row):
+            n = 1
+            while x + n < len(row) and n < 255 and row[x + n] == row[x]:
+                n += 1
+            pixels += bytes((n, index[row[x]]))
+            x += n
+        pixels += b'\0\0'  # end of line
+    pixels[-2:] = b'\0\1'  # end of the picture
+    palette = b''.join(bytes((b, g, r, 0)) for b, g, r in colours)
+    w, h = canvas.w, canvas.h
+    header = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 1, len(pixels), 2835, 2835, len(colours), 0)
+    offset = 14 + len(header) + len(palette)
+    file_header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
+    with open(path, 'wb') as f:
+        f.write(file_header + header + palette + pixels)
+
+
+def pack_picture(rows):
+    """The packed picture format that platform/PackedPicture.h reads: b'ZPK1', width and height
+    (16-bit little-endian), then the pixels from the top row down as blue-green-red, in chunks: a
+    byte c below 128 and c + 1 pixels, or a byte c of 128 or more and one pixel repeated c - 127
+    times."""
+    h, w = len(rows), len(rows[0])
+    px = [p for row in rows for p in row]
+    out = bytearray(b'ZPK1' + struct.pack('<HH', w, h))
+    literal = []
+
+    def flush():
+        while literal:
+            chunk = literal[:128]
+            del literal[:128]
+            out.append(len(chunk) - 1)
+            for p in chunk:
+                out.extend(p)
+
+    i = 0
+    while i < len(px):
+        n = 1
+        while i + n < len(px) and n < 128 and px[i + n] == px[i]:
+            n += 1
+        if n >= 2:
+            flush()
+            out.append(127 + n)
+            out.extend(px[i])
+        else:
+            literal.append(px[i])
+        i += n
+    flush()
+    return bytes(out)
+
+
+def unpack_picture(data):
+    """The rows that pack_picture packed: the check that the format loses nothing."""
+    assert data[:4] == b'ZPK1'
+    w, h = struct.unpack_from('<HH', data, 4)
+    px, i = [], 8
+    while i < len(data):
+        c = data[i]
+        if c < 128:
+            px += [tuple(data[i + 1 + 3 * k:i + 4 + 3 * k]) for k in range(c + 1)]
+            i += 1 + 3 * (c + 1)
+        else:
+            px += [tuple(data[i + 1:i + 4])] * (c - 127)
+            i += 4
+    return [px[y * w:(y + 1) * w] for y in range(h)]
+
+
+def save_packed(canvas, path, background=(250, 250, 250)):
+    """The same pixels as save_bmp, stored by pack_picture, for pictures of many colours."""
+    rows = _flat_rows(canvas, background)
+    data = pack_picture(rows)
+    if unpack_picture(data) != rows:
+        raise AssertionError('%s: the packed picture does not give its pixels back' % path)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
 def _icon_file(images, kind, hotspots=None):
     entries = b''
     blobs = b''
@@ -192,4 +286,4 @@ def lerp(a, b, t):
     return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(len(a)))
 
 
-__all__ = ['Canvas', 'save_bmp', 'save_ico', 'save_cur', 'scaled', 'rgba', 'lerp', 'math']
+__all__ = ['Canvas', 'save_bmp', 'save_bmp_rle8', 'save_packed', 'save_ico', 'save_cur', 'scaled', 'rgba', 'lerp', 'math']

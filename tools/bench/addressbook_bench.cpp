@@ -1,5 +1,5 @@
 // Times the contacts store on a file of 100,000 contacts, as the record editor uses it: opening to the
-// first record shown, each browsing move (count, move, read the 44 fields), a lookup by number and
+// first record shown, each browsing move (emptiness, move, read the 44 fields), a lookup by number and
 // an add (44 fields written, stored, then the move to the last record). Each beside the bare SQLite
 // statements doing the same on the same file; prints medians of several runs and their ratios.
 // Usage: addressbook_bench [contacts] [runs]
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         addressbook::Connection db;
         addressbook::TableCursor t;
         if (!db.Open(path) || !t.Open(db)) std::abort();
-        if (t.RecordCount() != 0) ReadAll(t);
+        if (!t.IsEmpty()) ReadAll(t);
     });
     double openBare = Time(runs, 1, [&](int) {
         sqlite3* db = nullptr;
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     sqlite3_busy_timeout(raw, 5000);
     sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 
-    // Browsing: what a click on a browsing button does (count, move, show the 44 fields).
+    // Browsing: what a click on a browsing button does (is the table empty, move, show the 44 fields).
     struct Move {
         const char* what;
         void (addressbook::TableCursor::*move)();
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     for (const Move& m : moves) {
         t.Seek(std::to_string(count / 2));
         double ours = Time(runs, kMoves, [&](int) {
-            if (t.RecordCount() == 0) std::abort();
+            if (t.IsEmpty()) std::abort();
             (t.*m.move)();
             if (t.Bof()) t.MoveFirst();
             if (t.Eof()) t.MoveLast();
