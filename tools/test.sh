@@ -10,6 +10,8 @@ for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+# The window-free readers under the fuzzer on this host, for a bounded time.
+bash tools/fuzz-parsers.sh
 export ZENTRI_ARTIFACTS="$here/build/artifacts"
 mkdir -p "$ZENTRI_ARTIFACTS"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -16,6 +16,8 @@ namespace addressbook {
 // The file below the program folder (which carries no trailing separator).
 inline constexpr std::string_view kDataFile = "\\data\\userdata.zt";
 std::string DatabasePath(std::string_view programFolder);
+// How long a statement waits for a file that another program is writing.
+inline constexpr int kBusyWaitMs = 5000;
 
 class Connection {
 public:
@@ -27,7 +29,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing file, shared, for reading and writing; never creates one. False when the
-    // file is missing, is not a database or has no table "adddata"; the file is then left untouched.
+    // file is missing, is not a database, has no table "adddata" with every field, or stays locked
+    // past the wait; the file is then left untouched.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
@@ -54,7 +57,8 @@ public:
     TableCursor(const TableCursor&) = delete;
     TableCursor& operator=(const TableCursor&) = delete;
 
-    // Stands on the first row, if there is one. The connection must outlive the cursor.
+    // Stands on the first row, if there is one; false when the statements cannot be made or the
+    // first read meets an engine error. The connection must outlive the cursor.
     bool Open(Connection& db);
     void Close();
     bool IsOpen() const;
@@ -69,6 +73,10 @@ public:
     bool Bof() const;
     bool Eof() const;
     bool HasCurrent() const;
+    // The last move, count, seek or field read met an engine error (a damaged file, a lock held
+    // past the wait), which is never the end of the rows: the cursor stays where it was and
+    // LastError() tells why. Once the engine has found the file damaged, Update and Delete refuse.
+    bool Failed() const;
 
     // Seek "=": stands on the first row in index order whose number equals key exactly; when none
     // does, NoMatch() holds and no row is current.
@@ -115,6 +123,8 @@ public:
     bool MoveLast();
     bool MoveNext();
     bool Eof() const;
+    // The rows ended in an engine error rather than at their end.
+    bool Failed() const;
     std::string Field(std::string_view name) const;
     std::optional<std::string> FieldValue(std::string_view name) const;
     // For reading many rows: a column's position, found once (nullopt when the result has no such

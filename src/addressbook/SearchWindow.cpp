@@ -63,6 +63,10 @@ void Message(Form7& f, const char* text, const char* title) {
     platform::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, title, f.hwnd);
 }
 
+// An engine error is never "no rows" nor the end of them: the file cannot be used, and no part of
+// a listing is shown as if it were all.
+void ReadFailed(Form7& f);
+
 // ---- the list ----
 
 void ClearList(Form7& f) {
@@ -77,6 +81,7 @@ void ShowRows(Form7& f) { ListView_SetItemCountEx(f.lv, static_cast<int>(f.rows.
 // field gives an empty cell.
 void FillRow(Form7& f, TableCursor& record) {
     for (const ListColumn& c : kListColumns) f.rows.AddCell(record.Field(c.field));
+    if (record.Failed()) ReadFailed(f);
 }
 
 // Every record of a result, in the order the result yields them. The columns are looked up once,
@@ -86,6 +91,10 @@ void FillFromResult(Form7& f) {
     for (size_t i = 0; i < kListColumnCount; ++i) at[i] = f.result.ColumnIndex(kListColumns[i].field);
     for (; !f.result.Eof(); f.result.MoveNext())
         for (const std::optional<int>& column : at) f.rows.AddCell(column ? f.result.FieldAt(*column) : "");
+    if (f.result.Failed()) {
+        ReadFailed(f);
+        return;
+    }
     ShowRows(f);
 }
 
@@ -100,23 +109,36 @@ void LV_GetDispInfo(Form7& f, NMLVDISPINFOW& info) {
     item.pszText[n] = L'\0';
 }
 
+void ReadFailed(Form7& f) {
+    ClearList(f);
+    platform::MsgBox(kDatabaseUnavailable, MB_OK | MB_ICONERROR, kErrorTitle, f.hwnd);
+}
+
 // ---- searches ----
 
 void NumberSearch(Form7& f, const std::string& number) {
     if (!f.table.IsOpen()) return;
     f.table.Seek(number);
+    if (f.table.Failed()) {
+        ReadFailed(f);
+        return;
+    }
     if (f.table.NoMatch()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
     }
     FillRow(f, f.table);
-    ShowRows(f);
+    if (!f.table.Failed()) ShowRows(f);
 }
 
 void NameSearch(Form7& f, const std::string& pattern) {
     if (!f.query) return;
     f.result = f.query->OpenNameLike(pattern);
     if (!f.result.IsOpen()) return;  // a failing store is passed over
+    if (f.result.Failed()) {
+        ReadFailed(f);
+        return;
+    }
     if (f.result.Eof()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
@@ -159,6 +181,10 @@ void Command6_Click(Form7& f) {
     if (!f.query) return;
     f.result = f.query->OpenAllByNumber();
     if (!f.result.IsOpen()) return;
+    if (f.result.Failed()) {
+        ReadFailed(f);
+        return;
+    }
     if (f.result.Eof()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;

@@ -290,4 +290,31 @@ TEST_F(SearchTest, ReopeningStartsEmptyAndSeesWhatTheEditorSaved) {
     EXPECT_EQ(Column(1), (std::vector<std::string>{"一", "二"}));
 }
 
+
+// One damaged table page: each listing and lookup that meets it says the file cannot be used and
+// shows no partial list, where it used to list a part of the rows without a word.
+TEST_F(SearchTest, ADamagedTablePageIsReportedAndListsNothing) {
+    int damagedRow = dbtest::PlaceDamagedDatabase(databasePath_, 2000, dbtest::Damage::TablePage);
+    ASSERT_GT(damagedRow, 1);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(OpenSearch());
+    struct Case {
+        const char* what;
+        std::string number, name;
+        int button;
+    } cases[] = {
+        {"全部", "", "", kIdSearchAll},
+        {"name pattern", "", "row*", kIdSearchFind},
+        {"number on the damaged page", std::to_string(damagedRow), "", kIdSearchFind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBox(txtbian_, c.number);
+        SetBox(txtname_, c.name);
+        PressExpectingBox(c.button, addressbook::kDatabaseUnavailable, addressbook::kErrorTitle);
+        EXPECT_EQ(RowCount(), 0);
+    }
+    EXPECT_TRUE(app_.Running());
+}
+
 }  // namespace
