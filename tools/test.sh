@@ -13,6 +13,8 @@ for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
 done
 # The mail checker's parsers, fuzzed on the host for a bounded time.
 bash tools/fuzz-mail.sh
+# The window-free readers under the fuzzer on this host, for a bounded time.
+bash tools/fuzz-parsers.sh
 export ZENTRI_ARTIFACTS="$here/build/artifacts"
 mkdir -p "$ZENTRI_ARTIFACTS"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

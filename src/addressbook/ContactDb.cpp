@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,25 @@ std::optional<std::string> ColumnText(sqlite3_stmt* s, int i) {
 // Runs a statement that yields at most one row; true when it yielded one (left unreset for reading).
 bool StepOne(sqlite3_stmt* s) { return sqlite3_step(s) == SQLITE_ROW; }
 
+// Files in which the engine found damage; nothing more is written into them while the program runs.
+std::set<std::string>& DamagedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::string FileOf(sqlite3* db) {
+    const char* name = sqlite3_db_filename(db, "main");
+    return name ? name : "";
+}
+
+// What a step that yielded neither a row nor the end tells: an engine error, never the end of the rows.
+void NoteStepError(sqlite3* db, int rc) {
+    int primary = rc & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) DamagedFiles().insert(FileOf(db));
+}
+
+bool IsDamaged(sqlite3* db) { return DamagedFiles().count(FileOf(db)) != 0; }
+
 class Resetter {
 public:
     explicit Resetter(sqlite3_stmt* s) : s_(s) {}
@@ -105,6 +125,8 @@ bool Connection::Open(const std::string& path) {
         sqlite3_close_v2(db);
         return false;
     };
+    // Before the first statement: a file that another program is writing is waited for.
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     if (sqlite3_db_readonly(db, "main") != 0) return fail("the file cannot be written");
     // Reading the schema is the first touch of the file: it fails for anything but a database.
     Stmt check = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'adddata'");
@@ -113,9 +135,10 @@ bool Connection::Open(const std::string& path) {
     if (step == SQLITE_DONE) return fail("no table adddata");
     if (step != SQLITE_ROW) return fail(sqlite3_errmsg(db));
     check.reset();
-    sqlite3_busy_timeout(db, 5000);
-    // A completed write is on disk before it returns, and a killed process leaves a sound file.
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // Every field must be there before anything of the file is changed.
+    if (!Prepare(db, "SELECT " + FieldList() + " FROM adddata LIMIT 0")) return fail(sqlite3_errmsg(db));
+    // A completed write is on disk before it returns, and a killed process leaves a sound file
+    // (with the write-ahead log, which the first write switches to).
     if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(db));
     db_ = db;
@@ -166,6 +189,22 @@ struct TableCursor::Impl {
     sqlite3_int64 cachedChanges = -1;
 
     std::string error;
+    bool failed = false;  // the last operation met an engine error
+    bool journalSet = false;
+
+    // One step of a statement; an error is remembered, never taken for the end of the rows.
+    bool Step(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) {
+            failed = true;
+            error = sqlite3_errmsg(db);
+            NoteStepError(db, rc);
+        }
+        return false;
+    }
+
+    void Start() { failed = false; }
 
     bool Prepare() {
         std::string fields = FieldList();
@@ -213,7 +252,7 @@ struct TableCursor::Impl {
     // Runs a position query; on a row the cursor stands there. False (position unchanged) when none.
     bool Land(sqlite3_stmt* s) {
         Resetter r(s);
-        if (!StepOne(s)) return false;
+        if (!Step(s)) return false;
         rowid = sqlite3_column_int64(s, 0);
         key.reset(sqlite3_value_dup(sqlite3_column_value(s, 1)));
         pos = Pos::At;
@@ -256,7 +295,7 @@ struct TableCursor::Impl {
         switch (pos) {
         case Pos::Nowhere:
         case Pos::BeforeFirst:
-            if (!Land(first.get())) LandNowhere(Pos::AfterLast);
+            if (!Land(first.get()) && !failed) LandNowhere(Pos::AfterLast);
             return;
         case Pos::AfterLast:
             return;
@@ -265,7 +304,7 @@ struct TableCursor::Impl {
         }
         bool found = KeyIsNull() ? (LandWithRowid(nextNullAfter.get()) || Land(firstNotNull.get()))
                                  : LandWithKey(nextAfter.get());
-        if (!found) LandNowhere(Pos::AfterLast);
+        if (!found && !failed) LandNowhere(Pos::AfterLast);
     }
 
     void Previous() {
@@ -273,7 +312,7 @@ struct TableCursor::Impl {
         switch (pos) {
         case Pos::Nowhere:
         case Pos::AfterLast:
-            if (!Land(last.get())) LandNowhere(Pos::BeforeFirst);
+            if (!Land(last.get()) && !failed) LandNowhere(Pos::BeforeFirst);
             return;
         case Pos::BeforeFirst:
             return;
@@ -282,7 +321,7 @@ struct TableCursor::Impl {
         }
         bool found = KeyIsNull() ? LandWithRowid(prevNullBefore.get())
                                  : (LandWithKey(prevBefore.get()) || Land(lastNull.get()));
-        if (!found) LandNowhere(Pos::BeforeFirst);
+        if (!found && !failed) LandNowhere(Pos::BeforeFirst);
     }
 
     bool LoadRow() {
@@ -290,7 +329,14 @@ struct TableCursor::Impl {
         if (rowLoaded) return true;
         Resetter r(row.get());
         sqlite3_bind_int64(row.get(), 1, rowid);
-        if (!StepOne(row.get())) return false;
+        if (!Step(row.get())) {
+            // A current row that cannot be read is an error, whatever the engine said.
+            if (!failed) {
+                failed = true;
+                error = "the current row cannot be read";
+            }
+            return false;
+        }
         for (std::size_t i = 0; i < kFieldCount; ++i) rowData[i] = ColumnText(row.get(), static_cast<int>(i));
         rowLoaded = true;
         return true;
@@ -311,8 +357,23 @@ struct TableCursor::Impl {
         cachedVersion = DataVersion();
     }
 
-    bool Fail() {
+    bool Fail(int rc) {
         error = sqlite3_errmsg(db);
+        NoteStepError(db, rc);
+        return false;
+    }
+
+    // Nothing is written into a file in which the engine found damage. Otherwise the first write
+    // switches the file to the write-ahead log: a file is changed only once it is written to.
+    bool RefuseWrite() {
+        if (IsDamaged(db)) {
+            error = "the file is damaged";
+            return true;
+        }
+        if (!journalSet) {
+            sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+            journalSet = true;
+        }
         return false;
     }
 };
@@ -330,7 +391,7 @@ bool TableCursor::Open(Connection& db) {
     if (!impl->Prepare()) return false;
     impl_ = std::move(impl);
     MoveFirst();
-    return true;
+    return !impl_->failed;
 }
 
 void TableCursor::Close() { impl_.reset(); }
@@ -339,9 +400,11 @@ bool TableCursor::IsOpen() const { return impl_ != nullptr; }
 int64_t TableCursor::RecordCount() {
     if (!impl_) return 0;
     Impl& c = *impl_;
+    c.Start();
     if (c.CountIsFresh()) return c.cachedCount;
     Resetter r(c.count.get());
-    int64_t n = StepOne(c.count.get()) ? sqlite3_column_int64(c.count.get(), 0) : 0;
+    if (!c.Step(c.count.get())) return 0;
+    int64_t n = sqlite3_column_int64(c.count.get(), 0);
     c.KeepCount(n);
     return n;
 }
@@ -349,35 +412,44 @@ int64_t TableCursor::RecordCount() {
 bool TableCursor::IsEmpty() {
     if (!impl_) return true;
     Impl& c = *impl_;
+    c.Start();
     if (c.CountIsFresh()) return c.cachedCount == 0;
     Resetter r(c.any.get());
-    return !StepOne(c.any.get());
+    // An engine error is not "empty": it is left in Failed().
+    return !c.Step(c.any.get()) && !c.failed;
 }
 
 void TableCursor::MoveFirst() {
     if (!impl_) return;
+    impl_->Start();
     impl_->noMatch = false;
-    if (!impl_->Land(impl_->first.get())) impl_->LandEmpty();
+    if (!impl_->Land(impl_->first.get()) && !impl_->failed) impl_->LandEmpty();
 }
 
 void TableCursor::MoveLast() {
     if (!impl_) return;
+    impl_->Start();
     impl_->noMatch = false;
-    if (!impl_->Land(impl_->last.get())) impl_->LandEmpty();
+    if (!impl_->Land(impl_->last.get()) && !impl_->failed) impl_->LandEmpty();
 }
 
 void TableCursor::MovePrevious() {
-    if (impl_) impl_->Previous();
+    if (!impl_) return;
+    impl_->Start();
+    impl_->Previous();
 }
 
 void TableCursor::MoveNext() {
-    if (impl_) impl_->Next();
+    if (!impl_) return;
+    impl_->Start();
+    impl_->Next();
 }
 
 bool TableCursor::Bof() const { return impl_ && impl_->bof; }
 bool TableCursor::Eof() const { return impl_ && impl_->eof; }
 
 bool TableCursor::HasCurrent() const { return impl_ && impl_->current; }
+bool TableCursor::Failed() const { return impl_ && impl_->failed; }
 
 std::optional<int64_t> TableCursor::RowId() const {
     if (!HasCurrent()) return std::nullopt;
@@ -387,10 +459,11 @@ std::optional<int64_t> TableCursor::RowId() const {
 void TableCursor::Seek(std::string_view key) {
     if (!impl_) return;
     Impl& c = *impl_;
+    c.Start();
     BindText(c.seek.get(), 1, key);
     if (c.Land(c.seek.get())) {
         c.noMatch = false;
-    } else {
+    } else if (!c.failed) {
         c.LandNowhere(Impl::Pos::Nowhere);
         c.noMatch = true;
     }
@@ -443,6 +516,7 @@ bool TableCursor::Update() {
         c.error = "the row is gone";
         return false;
     }
+    if (c.RefuseWrite()) return false;
     bool countWasFresh = c.CountIsFresh();
     sqlite3_stmt* s = target == Impl::Target::Adding ? c.insert.get() : c.update.get();
     Resetter r(s);
@@ -454,7 +528,7 @@ bool TableCursor::Update() {
             sqlite3_bind_null(s, static_cast<int>(i + 1));
     }
     if (target == Impl::Target::Editing) sqlite3_bind_int64(s, static_cast<int>(kFieldCount + 1), c.rowid);
-    if (sqlite3_step(s) != SQLITE_DONE) return c.Fail();
+    if (int rc = sqlite3_step(s); rc != SQLITE_DONE) return c.Fail(rc);
     if (target == Impl::Target::Adding) {
         if (countWasFresh) c.KeepCount(c.cachedCount + 1);
     } else {
@@ -472,10 +546,11 @@ bool TableCursor::Delete() {
         c.error = "no current row";
         return false;
     }
+    if (c.RefuseWrite()) return false;
     bool countWasFresh = c.CountIsFresh();
     Resetter r(c.remove.get());
     sqlite3_bind_int64(c.remove.get(), 1, c.rowid);
-    if (sqlite3_step(c.remove.get()) != SQLITE_DONE) return c.Fail();
+    if (int rc = sqlite3_step(c.remove.get()); rc != SQLITE_DONE) return c.Fail(rc);
     int removed = sqlite3_changes(c.db);
     // The place of the deleted row stays, so that the next move goes on from there.
     c.current = false;
@@ -499,7 +574,14 @@ struct ResultCursor::Impl {
     bool hasParam = false;
     bool onRow = false;
     bool eof = true;
+    bool failed = false;  // the engine reported an error: the rows read so far are not all of them
     std::vector<std::string> columns;
+
+    // An engine error ends the rows too, but is remembered as what it is.
+    void NoteError(int rc) {
+        failed = true;
+        NoteStepError(db, rc);
+    }
 
     void Bind(sqlite3_stmt* s) {
         if (hasParam) BindText(s, 1, param);
@@ -507,12 +589,15 @@ struct ResultCursor::Impl {
 
     bool StartOver() {
         sqlite3_reset(rows.get());
+        failed = false;
         return Step();
     }
 
     bool Step() {
-        onRow = sqlite3_step(rows.get()) == SQLITE_ROW;
+        int rc = sqlite3_step(rows.get());
+        onRow = rc == SQLITE_ROW;
         eof = !onRow;
+        if (!onRow && rc != SQLITE_DONE) NoteError(rc);
         return onRow;
     }
 
@@ -535,7 +620,10 @@ int64_t ResultCursor::RecordCount() {
     if (!impl_) return 0;
     Resetter r(impl_->count.get());
     impl_->Bind(impl_->count.get());
-    return StepOne(impl_->count.get()) ? sqlite3_column_int64(impl_->count.get(), 0) : 0;
+    int rc = sqlite3_step(impl_->count.get());
+    if (rc == SQLITE_ROW) return sqlite3_column_int64(impl_->count.get(), 0);
+    if (rc != SQLITE_DONE) impl_->NoteError(rc);
+    return 0;
 }
 
 bool ResultCursor::MoveFirst() { return impl_ && impl_->StartOver(); }
@@ -556,6 +644,7 @@ bool ResultCursor::MoveNext() {
 }
 
 bool ResultCursor::Eof() const { return !impl_ || impl_->eof; }
+bool ResultCursor::Failed() const { return impl_ && impl_->failed; }
 
 std::optional<std::string> ResultCursor::FieldValue(std::string_view name) const {
     if (!impl_ || !impl_->onRow) return std::nullopt;
@@ -636,9 +725,12 @@ std::optional<std::vector<int64_t>> QueryDef::RowIds(const std::string& sql, std
     if (param) BindText(s.get(), 1, *param);
     std::vector<int64_t> ids;
     int rc;
+    failed_ = false;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s.get(), 0));
     if (rc != SQLITE_DONE) {
+        failed_ = true;
         error_ = sqlite3_errmsg(db_);
+        NoteStepError(db_, rc);
         return std::nullopt;
     }
     error_.clear();
@@ -661,6 +753,7 @@ const std::string& QueryDef::LastError() const { return error_; }
 struct RowReader::Impl {
     Stmt read;
     std::size_t fields = 0;
+    bool failed = false;
 };
 
 RowReader::RowReader() = default;
@@ -688,13 +781,17 @@ bool RowReader::Open(Connection& db, const std::vector<std::string_view>& fields
 }
 
 void RowReader::Close() { impl_.reset(); }
+bool RowReader::Failed() const { return impl_ && impl_->failed; }
 
 bool RowReader::Read(int64_t rowId, std::vector<std::string>& into) {
     if (!impl_) return false;
     sqlite3_stmt* s = impl_->read.get();
     Resetter r(s);
     sqlite3_bind_int64(s, 1, rowId);
-    if (!StepOne(s)) return false;
+    int rc = sqlite3_step(s);
+    impl_->failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    if (impl_->failed) NoteStepError(sqlite3_db_handle(s), rc);
+    if (rc != SQLITE_ROW) return false;
     into.resize(impl_->fields);
     for (std::size_t i = 0; i < impl_->fields; ++i) into[i] = ColumnText(s, static_cast<int>(i)).value_or(std::string());
     return true;

@@ -17,6 +17,8 @@ namespace addressbook {
 // The file below the program folder (which carries no trailing separator).
 inline constexpr std::string_view kDataFile = "\\data\\userdata.zt";
 std::string DatabasePath(std::string_view programFolder);
+// How long a statement waits for a file that another program is writing.
+inline constexpr int kBusyWaitMs = 5000;
 
 class Connection {
 public:
@@ -28,7 +30,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing file, shared, for reading and writing; never creates one. False when the
-    // file is missing, is not a database or has no table "adddata"; the file is then left untouched.
+    // file is missing, is not a database, has no table "adddata" with every field, or stays locked
+    // past the wait; the file is then left untouched.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
@@ -55,14 +58,16 @@ public:
     TableCursor(const TableCursor&) = delete;
     TableCursor& operator=(const TableCursor&) = delete;
 
-    // Stands on the first row, if there is one. The connection must outlive the cursor.
+    // Stands on the first row, if there is one; false when the statements cannot be made or the
+    // first read meets an engine error. The connection must outlive the cursor.
     bool Open(Connection& db);
     void Close();
     bool IsOpen() const;
 
     // Exact number of rows, without moving.
     int64_t RecordCount();
-    // Whether the table has no row: RecordCount() == 0, asked of one row instead of all.
+    // Whether the table has no row: RecordCount() == 0, asked of one row instead of all. False
+    // when the read fails (see Failed()).
     bool IsEmpty();
     void MoveFirst();
     void MoveLast();
@@ -74,6 +79,10 @@ public:
     bool HasCurrent() const;
     // What identifies the current row for a RowReader; nullopt when no row is current.
     std::optional<int64_t> RowId() const;
+    // The last move, count, seek or field read met an engine error (a damaged file, a lock held
+    // past the wait), which is never the end of the rows: the cursor stays where it was and
+    // LastError() tells why. Once the engine has found the file damaged, Update and Delete refuse.
+    bool Failed() const;
 
     // Seek "=": stands on the first row in index order whose number equals key exactly; when none
     // does, NoMatch() holds and no row is current.
@@ -120,6 +129,8 @@ public:
     bool MoveLast();
     bool MoveNext();
     bool Eof() const;
+    // The rows ended in an engine error rather than at their end.
+    bool Failed() const;
     std::string Field(std::string_view name) const;
     std::optional<std::string> FieldValue(std::string_view name) const;
     // For reading many rows: a column's position, found once (nullopt when the result has no such
@@ -146,6 +157,8 @@ public:
     // that reads the fields later, row by row, as it needs them. nullopt when the engine fails.
     std::optional<std::vector<int64_t>> NameLikeRowIds(std::string_view userPattern);
     std::optional<std::vector<int64_t>> AllByNumberRowIds();
+    // The last listing met an engine error while reading its rows (not a query that could not be made).
+    bool Failed() const { return failed_; }
     const std::string& LastError() const;
 
 private:
@@ -154,6 +167,7 @@ private:
 
     sqlite3* db_;
     std::string error_;
+    bool failed_ = false;
 };
 
 // Reads some fields of one row at a time, by the id a TableCursor or a QueryDef gave.
@@ -172,6 +186,8 @@ public:
     // The fields of row `rowId`, in the order given to Open, a null read as empty text. False (and
     // `into` left as it was) when the row is gone or the engine fails.
     bool Read(int64_t rowId, std::vector<std::string>& into);
+    // The last Read met an engine error (a damaged page), rather than a row that is gone.
+    bool Failed() const;
 
 private:
     struct Impl;

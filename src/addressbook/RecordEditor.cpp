@@ -164,6 +164,9 @@ struct Form5 {
     std::array<skin::XpButton, kPages> pageButtons;
     platform::UniqueHfont font, boldFont;
     HICON webIcon = nullptr, mailIcon = nullptr, viewIcon = nullptr;
+    // A shown field whose stored text holds a NUL: a box shows it only up to there, so the whole
+    // text is kept here and stored again while the box still shows what it was given.
+    std::array<std::optional<std::string>, kFieldCount> whole;
 };
 
 // ---- small helpers ----
@@ -202,14 +205,49 @@ bool Checked(HWND box) { return Button_GetCheck(box) == BST_CHECKED; }
 
 // ---- procedures of the window ----
 
+// An engine error while reading (a damaged file, a lock held past the wait) is never "no rows":
+// it is said, and the step that met it goes no further.
+bool ReadFailed(Form5& f, const TableCursor& cursor) {
+    if (!cursor.Failed()) return false;
+    Ask(f, kDatabaseUnavailable, MB_ICONERROR, kErrorTitle);
+    return true;
+}
+bool ReadFailed(Form5& f) { return ReadFailed(f, f.table); }
+
+// Shows fields first to last of the current row, all or none; false when the row cannot be read.
+bool ShowFields(Form5& f, std::size_t first) {
+    std::array<std::string, kFieldCount> values;
+    for (std::size_t i = first; i < kFieldCount; ++i) values[i] = f.table.Field(kFields[i]);
+    if (ReadFailed(f)) return false;
+    for (std::size_t i = first; i < kFieldCount; ++i) {
+        SetText(ControlOf(f, i), values[i]);
+        if (values[i].find('\0') != std::string::npos)
+            f.whole[i] = std::move(values[i]);
+        else
+            f.whole[i].reset();
+    }
+    return true;
+}
+
 void ShowRecord(Form5& f) {
-    if (f.table.IsEmpty()) return;
-    for (std::size_t i = 0; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
+    bool empty = f.table.IsEmpty();
+    if (ReadFailed(f) || empty) return;
+    ShowFields(f, 0);
+}
+
+// The text to store for a field: what its control shows, or the whole stored text that the control
+// could not show, when it still shows what it was given.
+std::string TextToStore(Form5& f, std::size_t i) {
+    std::string shown = GetText(ControlOf(f, i));
+    const std::optional<std::string>& whole = f.whole[i];
+    if (whole && shown == whole->substr(0, whole->find('\0'))) return StoredText(i, *whole);
+    return StoredText(i, shown);
 }
 
 void ClearFields(Form5& f) {
     for (int i = 1; i <= kBoxCount; ++i) SetText(f.txt[static_cast<std::size_t>(i)], "");
     for (HWND list : f.lists) SetText(list, "");
+    for (std::size_t i = 1; i < kFieldCount; ++i) f.whole[i].reset();
 }
 
 void FillLists(Form5& f) {
@@ -289,7 +327,7 @@ void SaveLastNumber(Form5& f) { platform::WriteSetting(platform::kSettingsApp, "
 
 // Writes the controls into the target row and stores it; false (cursor not moved) when refused.
 bool StoreRecord(Form5& f) {
-    for (std::size_t i = 0; i < kFieldCount; ++i) f.table.SetField(kFields[i], StoredText(i, GetText(ControlOf(f, i))));
+    for (std::size_t i = 0; i < kFieldCount; ++i) f.table.SetField(kFields[i], TextToStore(f, i));
     if (!f.table.Update()) return false;
     f.table.MoveLast();
     return true;
@@ -302,9 +340,12 @@ void PromptAddWhenEmpty(Form5& f) {
     Command6_Click(f);
 }
 
-// The empty-table prompt where an operation meets an empty table; true when it did.
+// The empty-table prompt where an operation meets an empty table, or the message of a failed read;
+// true when the operation stops here.
 bool PromptIfEmpty(Form5& f) {
-    if (!f.table.IsEmpty()) return false;
+    bool empty = f.table.IsEmpty();
+    if (ReadFailed(f)) return true;
+    if (!empty) return false;
     PromptAddWhenEmpty(f);
     return true;
 }
@@ -319,6 +360,7 @@ void BackToBrowseMode(Form5& f) {
 
 void Command6_Click(Form5& f) {
     ClearFields(f);
+    f.whole[0].reset();
     ProposeNumber(f);
     f.saveOrModify.SetCaption(kSave);
     EnterAddMode(f);
@@ -348,6 +390,7 @@ void Browse(Form5& f, int button) {
         f.table.MoveLast();
         break;
     }
+    if (ReadFailed(f)) return;
     ShowRecord(f);
 }
 
@@ -355,6 +398,7 @@ void XpButton2_Click(Form5& f) { Browse(f, 2); }
 
 void Save(Form5& f) {
     f.lookup.Seek(TrimBlanks(GetText(f.numberBox)));
+    if (ReadFailed(f, f.lookup)) return;
     if (!f.lookup.NoMatch()) {
         Ask(f, kNumberExists, MB_ICONEXCLAMATION, kAttention);
         SetCheck1(f, true);
@@ -415,12 +459,9 @@ void DeleteRecord(Form5& f) {
     if (Ask(f, kDeleteQuestion, MB_YESNO | MB_ICONWARNING, kAttention) == platform::kAnswerYes) {
         if (!f.table.Delete()) Ask(f, kStoreFailed, MB_ICONERROR, kErrorTitle);
     }
-    if (!f.table.IsEmpty()) {
-        f.table.MoveFirst();
-        ShowRecord(f);
-    } else {
-        PromptAddWhenEmpty(f);
-    }
+    if (PromptIfEmpty(f)) return;
+    f.table.MoveFirst();
+    if (!ReadFailed(f)) ShowRecord(f);
 }
 
 void XpButton6_Click(Form5& f) {
@@ -465,6 +506,7 @@ void XpButton7_Click(Form5& f) {
     }
     // Looked up apart, so that a number no row has leaves the table cursor on its record.
     f.lookup.Seek(typed);
+    if (ReadFailed(f, f.lookup)) return;
     if (f.lookup.NoMatch()) {
         f.lookupFailed = true;
         Ask(f, kLookupNotFound, MB_ICONEXCLAMATION, kLookupFailedTitle);
@@ -472,9 +514,14 @@ void XpButton7_Click(Form5& f) {
     }
     f.lookupFailed = false;
     f.table.Seek(typed);
-    SetText(f.numberBox, f.table.Field(kFields[0]));
+    if (ReadFailed(f)) return;
+    std::string number = f.table.Field(kFields[0]);
+    if (ReadFailed(f)) return;
+    SetText(f.numberBox, number);
+    f.whole[0].reset();
+    if (number.find('\0') != std::string::npos) f.whole[0] = number;
     ClearFields(f);
-    for (std::size_t i = 1; i < kFieldCount; ++i) SetText(ControlOf(f, i), f.table.Field(kFields[i]));
+    ShowFields(f, 1);
 }
 
 // The web and mail icon buttons.
@@ -484,10 +531,15 @@ void OpenFromBox(Form5& f, HWND box, bool mail) {
         Ask(f, kFieldIsEmpty, MB_ICONEXCLAMATION, kErrorTitle);
         return;
     }
+    std::string target = mail ? "mailto:" + text : text;
+    if (!platform::ShellTakes(target, "")) {
+        Ask(f, kAddressTooLong, MB_ICONEXCLAMATION, kErrorTitle);
+        return;
+    }
     if (mail)
-        platform::World().ShellOpen(f.hwnd, "open", "mailto:" + text, "", "", SW_HIDE);
+        platform::World().ShellOpen(f.hwnd, "open", target, "", "", SW_HIDE);
     else
-        platform::World().ShellOpen(nullptr, "open", text, "", "", SW_MAXIMIZE);
+        platform::World().ShellOpen(nullptr, "open", target, "", "", SW_MAXIMIZE);
 }
 
 void Form_QueryUnload(Form5& f) {
@@ -728,10 +780,17 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// A file that opens but whose rows cannot be counted cannot be used either.
+bool CanCount(TableCursor& table) {
+    table.RecordCount();
+    return !table.Failed();
+}
+
 // Form_Load: everything up to showing the window. Null when the program is to end.
 Form5* Form_Load() {
     auto* f = new Form5;
-    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db) || !f->lookup.Open(f->db)) {
+    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db) || !CanCount(f->table) ||
+        !f->lookup.Open(f->db)) {
         delete f;
         platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
         return nullptr;

@@ -23,6 +23,7 @@ inline constexpr const char* kEnterLookupNumber = "请您输入要查找的编�
 inline constexpr const char* kLookupNotFound = "没有找到匹配记录！";
 inline constexpr const char* kLookupFailedTitle = "查找失败";
 inline constexpr const char* kFieldIsEmpty = "该栏没有内容！";
+inline constexpr const char* kAddressTooLong = "该栏内容太长，无法打开！";
 // When the engine refuses a write, the boxes keep what the user typed.
 inline constexpr const char* kStoreFailed = "无法写入通讯录数据库，操作没有完成！";
 

@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kHintText = "    进行“姓名”搜索时可以用 *代替未知字符，进行模糊查询。";
 // A column added with its caption only gets the list's usual width of 1440 twips.
 constexpr int kColumnWidthTwips = 1440;
+// Posted when a row the list draws cannot be read.
+constexpr UINT kMsgReadFailed = WM_APP + 1;
 
 struct Form7 {
     Form7(HWND ownerWindow, std::string path, bool isModal)
@@ -47,6 +49,7 @@ struct Form7 {
     platform::UniqueHfont font, boldFont;
 
     ListingRows rows;  // the last listing: number search, name search or 全部
+    bool readFailurePosted = false;  // a drawn row met an engine error; the message is on its way
     std::wstring cellText;  // a cell on its way into the list's buffer
 };
 
@@ -62,6 +65,10 @@ std::string Text(HWND box) {
 void Message(Form7& f, const char* text, const char* title) {
     platform::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, title, f.hwnd);
 }
+
+// An engine error is never "no rows" nor the end of them: the file cannot be used, and no part of
+// a listing is shown as if it were all.
+void ReadFailed(Form7& f);
 
 // ---- the list ----
 
@@ -82,7 +89,15 @@ void LV_GetDispInfo(Form7& f, NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
     if (item.iItem < 0 || item.iSubItem < 0) return;
-    auto read = [&f](int64_t rowId, std::vector<std::string>& cells) { return f.cells.Read(rowId, cells); };
+    auto read = [&f](int64_t rowId, std::vector<std::string>& cells) {
+        if (f.cells.Read(rowId, cells)) return true;
+        // A row the list draws that the engine cannot read: the listing is not shown as if whole.
+        // Said after this notification, not inside it.
+        if (f.cells.Failed() && !f.readFailurePosted) {
+            f.readFailurePosted = PostMessageW(f.hwnd, kMsgReadFailed, 0, 0) != FALSE;
+        }
+        return false;
+    };
     f.cellText = platform::Widen(
         f.rows.Cell(static_cast<std::size_t>(item.iItem), static_cast<std::size_t>(item.iSubItem), read));
     size_t n = std::min(f.cellText.size(), static_cast<size_t>(item.cchTextMax) - 1);
@@ -90,11 +105,20 @@ void LV_GetDispInfo(Form7& f, NMLVDISPINFOW& info) {
     item.pszText[n] = L'\0';
 }
 
+void ReadFailed(Form7& f) {
+    ClearList(f);
+    platform::MsgBox(kDatabaseUnavailable, MB_OK | MB_ICONERROR, kErrorTitle, f.hwnd);
+}
+
 // ---- searches ----
 
 void NumberSearch(Form7& f, const std::string& number) {
     if (!f.table.IsOpen()) return;
     f.table.Seek(number);
+    if (f.table.Failed()) {
+        ReadFailed(f);
+        return;
+    }
     if (f.table.NoMatch()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
@@ -105,7 +129,10 @@ void NumberSearch(Form7& f, const std::string& number) {
 void NameSearch(Form7& f, const std::string& pattern) {
     if (!f.query) return;
     std::optional<std::vector<int64_t>> found = f.query->NameLikeRowIds(pattern);
-    if (!found) return;  // a failing store is passed over
+    if (!found) {
+        if (f.query->Failed()) ReadFailed(f);
+        return;  // otherwise a failing store is passed over
+    }
     if (found->empty()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
@@ -147,7 +174,10 @@ void Command6_Click(Form7& f) {
     ClearList(f);
     if (!f.query) return;
     std::optional<std::vector<int64_t>> all = f.query->AllByNumberRowIds();
-    if (!all) return;
+    if (!all) {
+        if (f.query->Failed()) ReadFailed(f);
+        return;
+    }
     if (all->empty()) {
         Message(f, kSearchNotFound, kSearchNotFoundTitle);
         return;
@@ -306,6 +336,10 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             LV_GetDispInfo(*f, *reinterpret_cast<NMLVDISPINFOW*>(lp));
         return 0;
     }
+    case kMsgReadFailed:
+        ReadFailed(*f);
+        f->readFailurePosted = false;
+        return 0;
     case WM_CLOSE:
         Unload(*f);
         return 0;

@@ -17,6 +17,11 @@ std::string ReadTable(const char* key, const char* def) {
     return platform::ReadSetting(platform::kSettingsApp, kTableSection, key, def);
 }
 
+// A target the shell cannot take fails as every other start here does: without a word.
+void Open(const std::string& target, int show) {
+    if (platform::ShellTakes(target, "")) platform::World().ShellOpen(Host.owner, "open", target, "", "", show);
+}
+
 void RunProgramSlot(int i) {
     if (!HkEnabled[static_cast<size_t>(i)]) return;
     std::string target = GetHkPath(i);
@@ -28,7 +33,7 @@ void RunProgramSlot(int i) {
         std::string question = std::string(kAskStartText) + show.word + "\r\n" + target + "?";
         if (platform::MsgBox(question, MB_YESNO, kAskStartTitle) == platform::kAnswerNo) return;
     }
-    platform::World().ShellOpen(Host.owner, "open", target, "", "", show.showCommand);
+    Open(target, show.showCommand);
 }
 
 void RunPowerSlot(int j) {
@@ -39,7 +44,7 @@ void RunPowerSlot(int j) {
         AskRestart();
     } else {
         std::string address = ReadTable(kWebAddressKey, skin::kHomePage);
-        platform::World().ShellOpen(Host.owner, "open", address, "", "", SW_SHOWMAXIMIZED);
+        Open(address, SW_SHOWMAXIMIZED);
     }
 }
 

@@ -52,6 +52,7 @@ public:
     }
     intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
                        const std::string& dir, int show) override {
+        if (!ShellTakes(file, params)) return SE_ERR_FNF;
         std::wstring v = Widen(verb), f = Widen(file), p = Widen(params), d = Widen(dir);
         HINSTANCE r = ShellExecuteW(owner, verb.empty() ? nullptr : v.c_str(), f.c_str(),
                                     params.empty() ? nullptr : p.c_str(), dir.empty() ? nullptr : d.c_str(), show);
@@ -130,6 +131,10 @@ Outside* SetWorld(Outside* replacement) {
     Outside* old = g_world;
     g_world = replacement;
     return old;
+}
+
+bool ShellTakes(const std::string& file, const std::string& params) {
+    return Widen(file).size() + Widen(params).size() <= kLongestShellTarget;
 }
 
 void SetProgramTitle(std::string title) { g_programTitle = std::move(title); }

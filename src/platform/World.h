@@ -1,6 +1,7 @@
 #pragma once
 // The one way each program reaches the outside world: message boxes, the shell, process starts,
 // sound and the clock. The real implementation calls the platform; tests install their own.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ Outside& RealOutside();
 Outside& World();
 // Installs a replacement (nullptr puts the real one back). Returns the previous one.
 Outside* SetWorld(Outside* replacement);
+
+// The longest target (file and parameters, in UTF-16 units) handed to the shell. Wine's launch call
+// overruns its own buffers at about a thousand and ends the program; a longer target is a failed launch.
+inline constexpr std::size_t kLongestShellTarget = 768;
+bool ShellTakes(const std::string& file, const std::string& params);
 
 // The title of message boxes that name none.
 void SetProgramTitle(std::string title);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "addressbook/SearchRows.h"
@@ -421,6 +422,7 @@ TEST(ContactDbOpen, RefusesWhatIsNotTheContactsDatabase) {
         {"missing file", dir + "\\missing.zt", ""},
         {"text file", dir + "\\text.zt", "not a database at all, just some text\r\n"},
         {"database without adddata", dir + "\\other.zt", "", true},
+        {"adddata without a column", dir + "\\narrow.zt", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -429,13 +431,12 @@ TEST(ContactDbOpen, RefusesWhatIsNotTheContactsDatabase) {
             sqlite3* raw = nullptr;
             ASSERT_EQ(sqlite3_open_v2(c.file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
                       SQLITE_OK);
-            sqlite3_exec(raw, "CREATE TABLE people (number TEXT)", nullptr, nullptr, nullptr);
+            const char* table = c.file.find("narrow") != std::string::npos ? "adddata" : "people";
+            sqlite3_exec(raw, (std::string("CREATE TABLE ") + table + " (number TEXT, name TEXT)").c_str(), nullptr,
+                         nullptr, nullptr);
             sqlite3_close(raw);
         }
-        auto read = [&] {
-            std::ifstream in(c.file, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
+        auto read = [&] { return dbtest::ReadBytes(c.file); };
         bool existed = dbtest::FileExists(c.file);
         std::string before = existed ? read() : "";
         Connection db;
@@ -447,6 +448,97 @@ TEST(ContactDbOpen, RefusesWhatIsNotTheContactsDatabase) {
             EXPECT_EQ(read(), before);
         }
         for (const char* extra : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(dbtest::FileExists(c.file + extra));
+    }
+}
+
+// Another program writing the file holds it for a moment: the first read waits for it as every
+// other statement does; a lock held past the wait is a failure to open, and nothing is changed.
+TEST(ContactDbOpen, WaitsOutABriefLockAndGivesUpOnALongOne) {
+    struct Case {
+        const char* what;
+        DWORD holdMs;
+        bool opens;
+    } cases[] = {
+        {"brief", 1000, true},
+        {"past the wait", addressbook::kBusyWaitMs + 3000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbtest::TempFolder folder;
+        std::string path = dbtest::PlaceEmptyDatabase(folder.path());
+        std::string before = dbtest::ReadBytes(path);
+        dbtest::WriterLock lock(path);
+        ASSERT_TRUE(lock.Held());
+        std::thread writer([&] {
+            Sleep(c.holdMs);  // the other program's write
+            lock.Release();
+        });
+        Connection db;
+        DWORD start = GetTickCount();
+        bool opened = db.Open(path);
+        DWORD took = GetTickCount() - start;
+        writer.join();
+        EXPECT_EQ(opened, c.opens) << db.LastError();
+        if (c.opens) {
+            EXPECT_GE(took, 800u);
+            TableCursor t;
+            EXPECT_TRUE(t.Open(db));
+        } else {
+            EXPECT_GE(took, static_cast<DWORD>(addressbook::kBusyWaitMs) - 200);
+            EXPECT_FALSE(db.LastError().empty());
+            EXPECT_EQ(dbtest::Difference(before, dbtest::ReadBytes(path)), "");
+        }
+    }
+}
+
+// One damaged page of the index or of the table: an engine error is told apart from the end of
+// the rows wherever the cursors read, and nothing more is written into the file.
+TEST(ContactDbDamage, AnEngineErrorIsNeverTheEndOfTheRows) {
+    constexpr int kRows = 2000;
+    for (dbtest::Damage damage : {dbtest::Damage::IndexPage, dbtest::Damage::TablePage}) {
+        SCOPED_TRACE(damage == dbtest::Damage::IndexPage ? "index page" : "table page");
+        dbtest::TempFolder folder;
+        std::string path = dbtest::PlaceEmptyDatabase(folder.path());
+        dbtest::PlaceDamagedDatabase(path, kRows, damage);
+        Connection db;
+        ASSERT_TRUE(db.Open(path)) << "the first page is sound: " << db.LastError();
+        std::string before = dbtest::ReadBytes(path);
+
+        // The table cursor: the walk in index order either ends in an error or, never, early.
+        TableCursor t;
+        int walked = 0;
+        bool failed = !t.Open(db);
+        if (!failed) {
+            int64_t count = t.RecordCount();
+            failed = t.Failed();
+            EXPECT_TRUE(failed || count == kRows) << count;
+            for (t.MoveFirst(); !failed && !t.Eof() && walked <= kRows; t.MoveNext()) {
+                t.Field("name");
+                failed = t.Failed();
+                if (!failed) ++walked;
+            }
+            failed = failed || t.Failed();
+        }
+        EXPECT_TRUE(failed) << "walked " << walked << " rows without an error";
+        EXPECT_LT(walked, kRows);
+
+        // The full listing.
+        QueryDef query(db);
+        ResultCursor all = query.OpenAllByNumber();
+        int listed = 0;
+        for (; !all.Failed() && !all.Eof(); all.MoveNext()) ++listed;
+        EXPECT_TRUE(all.Failed()) << "listed " << listed << " rows without an error";
+
+        // Writing is refused from now on.
+        if (t.IsOpen()) {
+            t.AddNew();
+            for (std::string_view f : addressbook::kFields) t.SetField(f, "new");
+            EXPECT_FALSE(t.Update());
+            EXPECT_FALSE(t.LastError().empty());
+        }
+        t.Close();
+        db.Close();
+        EXPECT_EQ(dbtest::Difference(before, dbtest::ReadBytes(path)), "");
     }
 }
 

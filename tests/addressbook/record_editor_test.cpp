@@ -717,4 +717,130 @@ TEST_F(EditorTest, KilledWhileSavingInALoopLeavesASoundFileWithEveryCompletedRow
     ExpectIntactWithRows(dbPath_, completed.load());
 }
 
+
+// ---- Hostile input ----
+
+// An address too long for the shell is not handed to it: the editor says so and runs on.
+TEST_F(EditorTest, AddressesTooLongForTheShellAreReportedAndTheEditorRunsOn) {
+    struct Case {
+        const char* what;
+        int button;
+        int box;
+        std::string text;
+    } cases[] = {
+        {"web address of 4,000 characters", kIdPersonalWeb, 13, "www." + std::string(4000, 'a')},
+        {"mail address of 1,000 characters", kIdPersonalMail, 14, std::string(990, 'a') + "@mail.cn"},
+        {"business web address", kIdBusinessWeb, 29, "http://" + std::string(3000, 'b')},
+    };
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(FieldBoxId(c.box), c.text);
+        autom::MessageBoxInfo box = ClickForBox(c.button);
+        ExpectBox(box, kAddressTooLong, "错误");
+        Answer(box, IDOK);
+        EXPECT_TRUE(app_.Running());
+        EXPECT_EQ(Box(c.box), c.text);
+        EXPECT_EQ(Box(1), "one");
+    }
+}
+
+// A damaged file: an engine error is never an empty table, the reader says so, and nothing is
+// written into the file.
+TEST_F(EditorTest, ADamagedFileIsReportedAndNeverWritten) {
+    // One damaged index page: the file cannot be used at all, as when it cannot be opened.
+    int damagedRow = dbtest::PlaceDamagedDatabase(dbPath_, 2000, dbtest::Damage::IndexPage);
+    std::string before = dbtest::ReadBytes(dbPath_);
+    app_ = Launch();
+    autom::MessageBoxInfo box = NextBox();
+    ExpectBox(box, kDatabaseUnavailable, "错误");
+    EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true), nullptr);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+    EXPECT_TRUE(app_.Wait(Ms(10000)));
+    EXPECT_EQ(dbtest::Difference(before, dbtest::ReadBytes(dbPath_)), "");
+
+    // One damaged table page: the rows on it cannot be read, and a save is refused.
+    dbPath_ = dbtest::PlaceEmptyDatabase(folder_.path());
+    damagedRow = dbtest::PlaceDamagedDatabase(dbPath_, 2000, dbtest::Damage::TablePage);
+    ASSERT_GT(damagedRow, 1);
+    before = dbtest::ReadBytes(dbPath_);
+    platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", "2000");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Box(1), "row 1");
+    ASSERT_TRUE(Click(kIdViewMode));
+    SetText(kIdNumberBox, std::to_string(damagedRow));
+    box = ClickForBox(kIdQuickView);
+    ExpectBox(box, kDatabaseUnavailable, "错误");
+    Answer(box, IDOK);
+    ASSERT_TRUE(Click(kIdViewMode));
+    ASSERT_TRUE(Click(kIdAdd));
+    SetText(FieldBoxId(1), "new");
+    box = ClickForBox(kIdSaveOrModify);
+    ExpectBox(box, kStoreFailed, "错误");
+    Answer(box, IDOK);
+    EXPECT_TRUE(InAddMode());
+    EXPECT_EQ(Box(1), "new");
+    EXPECT_TRUE(app_.Running());
+    End(app_);
+    EXPECT_EQ(dbtest::Difference(before, dbtest::ReadBytes(dbPath_)), "");
+}
+
+// Another program writing the file when the editor starts: a brief lock is waited out, one held
+// past the wait is reported as a file that cannot be opened.
+TEST_F(EditorTest, AFileInUseIsWaitedForThenReported) {
+    AddRows({{"1", "one"}});
+    // Back to the rollback journal, in which a writer keeps readers out.
+    Exec("PRAGMA journal_mode = DELETE");
+    struct Case {
+        const char* what;
+        DWORD holdMs;
+        bool opens;
+    } cases[] = {{"brief", 1500, true}, {"past the wait", kBusyWaitMs + 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dbtest::WriterLock lock(dbPath_);
+        ASSERT_TRUE(lock.Held());
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread writer([&] {
+            WaitForSingleObject(release, c.holdMs);  // the other program's write
+            lock.Release();
+        });
+        if (c.opens) {
+            EXPECT_TRUE(Start());
+            EXPECT_EQ(Box(1), "one");
+        } else {
+            app_ = Launch();
+            autom::MessageBoxInfo box = NextBox();
+            ExpectBox(box, kDatabaseUnavailable, "错误");
+            SetEvent(release);
+            ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
+            EXPECT_TRUE(app_.Wait(Ms(10000)));
+        }
+        SetEvent(release);
+        writer.join();
+        CloseHandle(release);
+        End(app_);
+    }
+}
+
+// A NUL inside a stored field: a field the user did not touch is stored again whole.
+TEST_F(EditorTest, ANulInAnUntouchedFieldSurvivesModify) {
+    AddRows({{"1", "one"}});
+    Exec("UPDATE adddata SET remp = 'first' || char(0) || 'second', fam = char(0) || 'hidden'");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Box(15), "first");
+    SetText(FieldBoxId(1), "uno");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    ASSERT_TRUE(autom::WaitUntil([&] { return StoredName("1") == "uno"; }, Ms(10000)));
+    Connection db;
+    ASSERT_TRUE(db.Open(dbPath_));
+    TableCursor t;
+    ASSERT_TRUE(t.Open(db));
+    t.Seek("1");
+    EXPECT_EQ(t.Field("remp"), std::string("first\0second", 12));
+    EXPECT_EQ(t.Field("fam"), std::string("\0hidden", 7));
+}
+
 }  // namespace

@@ -290,4 +290,44 @@ TEST_F(SearchTest, ReopeningStartsEmptyAndSeesWhatTheEditorSaved) {
     EXPECT_EQ(Column(1), (std::vector<std::string>{"一", "二"}));
 }
 
+
+// One damaged table page: each listing and lookup that meets it says the file cannot be used and
+// shows no partial list, where it used to list a part of the rows without a word.
+TEST_F(SearchTest, ADamagedTablePageIsReportedAndListsNothing) {
+    int damagedRow = dbtest::PlaceDamagedDatabase(databasePath_, 2000, dbtest::Damage::TablePage);
+    ASSERT_GT(damagedRow, 1);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(OpenSearch());
+    {
+        // 全部 lists by the intact index and reads a row's cells as the list draws it: reading every
+        // row, as scrolling through the list would, meets the damaged page and says so.
+        SCOPED_TRACE("全部");
+        Press(form7_, kIdSearchAll);
+        EXPECT_EQ(RowCount(), 2000);
+        Column(0);
+        auto box = WaitForMessageBox(app_.Pid());
+        ASSERT_TRUE(box) << "the damaged rows were drawn without a word";
+        EXPECT_EQ(box->text, addressbook::kDatabaseUnavailable);
+        EXPECT_EQ(box->title, addressbook::kErrorTitle);
+        EXPECT_TRUE(AnswerMessageBox(box->hwnd, IDOK));
+        EXPECT_EQ(RowCount(), 0);
+    }
+    struct Case {
+        const char* what;
+        std::string number, name;
+        int button;
+    } cases[] = {
+        {"name pattern", "", "row*", kIdSearchFind},
+        {"number on the damaged page", std::to_string(damagedRow), "", kIdSearchFind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBox(txtbian_, c.number);
+        SetBox(txtname_, c.name);
+        PressExpectingBox(c.button, addressbook::kDatabaseUnavailable, addressbook::kErrorTitle);
+        EXPECT_EQ(RowCount(), 0);
+    }
+    EXPECT_TRUE(app_.Running());
+}
+
 }  // namespace

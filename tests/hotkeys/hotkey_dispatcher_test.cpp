@@ -209,4 +209,51 @@ TEST_F(HkWndProcTest, EveryMessageGoesOnToThePreviousProcedure) {
     EXPECT_TRUE(world_.opens.empty());
 }
 
+
+// A target longer than the shell can take is a failed start: silent, nothing reaches the shell,
+// and the message still goes on. Up to the limit the target is opened as it stands.
+TEST_F(HkWndProcTest, TargetsTooLongForTheShellFailSilently) {
+    const std::size_t limit = platform::kLongestShellTarget;
+    struct Case {
+        const char* what;
+        WPARAM id;
+        std::string target;
+        bool opens;
+    } cases[] = {
+        {"program at the limit", kSlot13, "C:\\" + std::string(limit - 3, 'a'), true},
+        {"program one past the limit", kSlot13, "C:\\" + std::string(limit - 2, 'a'), false},
+        {"program of 3,100 characters", kSlot13, "C:\\" + std::string(3100, 'a'), false},
+        {"Chinese program past the limit", kSlot13, "C:\\" + [] {
+             std::string s;
+             for (std::size_t i = 0; i < platform::kLongestShellTarget; ++i) s += "张";
+             return s;
+         }(), false},
+        {"web address of www. and 4,000 characters", kWebSlot, "www." + std::string(4000, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clean();
+        Reset();
+        Load({{"13", "1"}, {"113", c.target}, {"5002", "1"}, {"TxtIetNr", c.target}});
+        Press(c.id);
+        EXPECT_EQ(world_.opens.size(), c.opens ? 1u : 0u);
+        if (c.opens && !world_.opens.empty()) {
+            EXPECT_EQ(world_.opens[0].file, c.target);
+        }
+        EXPECT_TRUE(world_.boxes.empty());
+        EXPECT_TRUE(Saw(WM_HOTKEY));
+    }
+}
+
+// The real platform is never handed such a target either: the call fails and the program runs on.
+TEST(ShellLaunch, TheRealShellIsNeverHandedAnOverlongTarget) {
+    for (const std::string& target : {"www." + std::string(4000, 'a'), "mailto:" + std::string(1000, 'a'),
+                                      "C:\\" + std::string(3100, 'a')}) {
+        SCOPED_TRACE(target.substr(0, 8));
+        EXPECT_FALSE(platform::ShellTakes(target, ""));
+        EXPECT_LE(platform::RealOutside().ShellOpen(nullptr, "open", target, "", "", SW_HIDE), 32);
+    }
+    EXPECT_TRUE(platform::ShellTakes("http://www.velmo.example", ""));
+}
+
 }  // namespace
