@@ -1,0 +1,287 @@
+#include "movie/swf_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "movie/swf_raster.h"
+
+namespace movie {
+
+namespace {
+
+uint32_t Premultiply(Rgba c) {
+    auto pm = [&](unsigned v) { return (v * c.a + 127) / 255; };
+    return (static_cast<uint32_t>(c.a) << 24) | (pm(c.r) << 16) | (pm(c.g) << 8) | pm(c.b);
+}
+
+// The contours in device pixels, curves flattened.
+void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector<std::vector<PointD>>* out) {
+    // Curves are cut in the shape's own pixels, a tenth of a pixel close, finer when enlarged.
+    double zoom = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * 20;
+    double tolerance = 0.1 / std::max(1.0, std::isfinite(zoom) ? zoom : 1.0);
+    std::vector<double> ts;
+    for (const auto& c : contours) {
+        if (c.segs.empty()) continue;
+        std::vector<PointD> ring;
+        ring.reserve(c.segs.size() + 1);
+        // Points as single floats in the shape's pixels, as the reference renderer keeps them.
+        auto local = [](int32_t v) { return static_cast<float>(v / 20.0); };
+        auto at = [&](float x, float y) {
+            float a = static_cast<float>(m.a * 20), b = static_cast<float>(m.b * 20);
+            float cc = static_cast<float>(m.c * 20), d = static_cast<float>(m.d * 20);
+            PointD p{a * x + cc * y + static_cast<float>(m.tx), b * x + d * y + static_cast<float>(m.ty)};
+            // Vertices on a 1/256-pixel grid, as graphics hardware places them.
+            p.x = std::round(p.x * 256) / 256;
+            p.y = std::round(p.y * 256) / 256;
+            return p;
+        };
+        float px = local(c.x), py = local(c.y);
+        ring.push_back(at(px, py));
+        for (const auto& s : c.segs) {
+            float x = local(s.x), y = local(s.y);
+            if (s.curve) {
+                float cx = local(s.cx), cy = local(s.cy);
+                QuadSteps({px, py}, {cx, cy}, {x, y}, tolerance, &ts);
+                for (double td : ts) {
+                    float t = static_cast<float>(td), u = 1 - t;
+                    ring.push_back(
+                        at(px * u * u + cx * 2 * u * t + x * t * t, py * u * u + cy * 2 * u * t + y * t * t));
+                }
+            } else {
+                ring.push_back(at(x, y));
+            }
+            px = x;
+            py = y;
+        }
+        out->push_back(std::move(ring));
+    }
+}
+
+std::vector<Rgba> GradientTable(const FillStyle& f, const ColorTransform& cx) {
+    std::vector<Rgba> lut(256, Rgba{0, 0, 0, 0});
+    if (f.stops.empty()) return lut;
+    for (int i = 0; i < 256; ++i) {
+        size_t k = 0;
+        while (k + 1 < f.stops.size() && f.stops[k + 1].ratio <= i) ++k;
+        const GradientStop& a = f.stops[k];
+        Rgba c = a.color;
+        if (i > a.ratio && k + 1 < f.stops.size()) {
+            const GradientStop& b = f.stops[k + 1];
+            double t = b.ratio > a.ratio ? double(i - a.ratio) / (b.ratio - a.ratio) : 0;
+            auto mix = [t](uint8_t u, uint8_t v) { return static_cast<uint8_t>(std::lround(u + (v - u) * t)); };
+            c = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                 mix(a.color.a, b.color.a)};
+        }
+        lut[i] = Apply(cx, c);
+    }
+    return lut;
+}
+
+double Spread(double t, uint8_t mode) {
+    if (!std::isfinite(t)) return 0;
+    if (mode == 1) {
+        t = std::fmod(std::fabs(t), 2.0);
+        return t > 1 ? 2 - t : t;
+    }
+    if (mode == 2) return t - std::floor(t);
+    return std::clamp(t, 0.0, 1.0);
+}
+
+class Drawer {
+public:
+    Drawer(const Movie& movie, Canvas canvas, bool aa, BitmapSource* bitmaps)
+        : movie_(movie), canvas_(canvas), aa_(aa), bitmaps_(bitmaps) {}
+
+    void Frame(const MoviePlayback& playback) {
+        const RectTwips& st = movie_.stage;
+        uint32_t bg = Premultiply({movie_.background.r, movie_.background.g, movie_.background.b, 255});
+        for (int y = 0; y < canvas_.height; ++y)
+            std::fill_n(canvas_.pixels + static_cast<ptrdiff_t>(y) * canvas_.stride, canvas_.width, bg);
+        double sw = (double(st.xmax) - st.xmin) / 20.0, sh = (double(st.ymax) - st.ymin) / 20.0;
+        if (!(sw > 0 && sh > 0) || canvas_.width <= 0 || canvas_.height <= 0) return;
+        double scale = std::min(canvas_.width / sw, canvas_.height / sh);
+        double ox = (canvas_.width - sw * scale) / 2, oy = (canvas_.height - sh * scale) / 2;
+        Matrix view;
+        view.a = view.d = scale / 20;
+        view.tx = ox - st.xmin * view.a;
+        view.ty = oy - st.ymin * view.d;
+        viewScale_ = view.a;
+        canvas_.clipX0 = std::clamp(static_cast<int>(std::lround(ox)), 0, canvas_.width);
+        canvas_.clipY0 = std::clamp(static_cast<int>(std::lround(oy)), 0, canvas_.height);
+        canvas_.clipX1 = std::clamp(static_cast<int>(std::lround(ox + sw * scale)), 0, canvas_.width);
+        canvas_.clipY1 = std::clamp(static_cast<int>(std::lround(oy + sh * scale)), 0, canvas_.height);
+        List(playback.root(), view, ColorTransform{}, 0);
+    }
+
+private:
+    struct Mask {
+        uint16_t until;
+        std::vector<uint8_t> coverage;
+    };
+
+    void UpdateMask() { canvas_.mask = masks_.empty() ? nullptr : &masks_.back().coverage; }
+
+    void List(const TimelineState& ts, const Matrix& m, const ColorTransform& cx, int level) {
+        size_t base = masks_.size();
+        for (const auto& [depth, inst] : ts.displayList) {
+            while (masks_.size() > base && masks_.back().until < depth) masks_.pop_back();
+            UpdateMask();
+            Matrix im = Multiply(m, inst.matrix);
+            if (inst.clipDepth > 0) {
+                Mask mask{inst.clipDepth, masks_.empty() ? std::vector<uint8_t>{} : masks_.back().coverage};
+                Polygons poly;
+                Outline(inst, im, &poly, level);
+                MaskPolygons(canvas_, poly, aa_, &mask.coverage);
+                masks_.push_back(std::move(mask));
+                UpdateMask();
+                continue;
+            }
+            Character(inst, im, Concat(cx, inst.color), level);
+        }
+        masks_.resize(base, Mask{0, {}});
+        UpdateMask();
+    }
+
+    // The filled area of a mask character, sprites included.
+    void Outline(const Instance& inst, const Matrix& m, Polygons* poly, int level) {
+        auto it = movie_.characters.find(inst.character);
+        if (it == movie_.characters.end() || level > kMaxNesting) return;
+        if (it->second.shape) {
+            for (const auto& layer : it->second.shape->layers)
+                for (const auto& p : layer.fillPaths) ToDevice(p.contours, m, &poly->rings);
+        } else if (inst.sprite) {
+            for (const auto& [depth, child] : inst.sprite->displayList)
+                if (child.clipDepth == 0) Outline(child, Multiply(m, child.matrix), poly, level + 1);
+        }
+    }
+
+    void Character(const Instance& inst, const Matrix& m, const ColorTransform& cx, int level) {
+        auto it = movie_.characters.find(inst.character);
+        if (it == movie_.characters.end() || level > kMaxNesting) return;
+        const movie::Character& c = it->second;
+        if (c.shape) {
+            ShapeAt(*c.shape, m, cx, nullptr);
+        } else if (c.sprite && inst.sprite) {
+            List(*inst.sprite, m, cx, level + 1);
+        } else if (c.text) {
+            TextAt(*c.text, m, cx);
+        }
+    }
+
+    void TextAt(const Text& text, const Matrix& m, const ColorTransform& cx) {
+        Matrix tm = Multiply(m, text.matrix);
+        for (const auto& glyph : text.glyphs) {
+            auto it = movie_.characters.find(glyph.font);
+            if (it == movie_.characters.end() || !it->second.font) continue;
+            const Font& font = *it->second.font;
+            if (glyph.index >= font.glyphs.size()) continue;
+            Matrix place;
+            place.a = place.d = glyph.height / font.emUnits;
+            place.tx = glyph.x;
+            place.ty = glyph.y;
+            ShapeAt(font.glyphs[glyph.index], Multiply(tm, place), cx, &glyph.color);
+        }
+    }
+
+    void ShapeAt(const Shape& shape, const Matrix& m, const ColorTransform& cx, const Rgba* glyphColor) {
+        double det = std::fabs(m.a * m.d - m.b * m.c);
+        for (const auto& layer : shape.layers) {
+            for (const auto& path : layer.fillPaths) {
+                if (path.style >= layer.fills.size()) continue;
+                const FillStyle& fill = layer.fills[path.style];
+                Polygons poly;
+                ToDevice(path.contours, m, &poly.rings);
+                if (glyphColor || fill.kind == FillStyle::Kind::Solid) {
+                    uint32_t color = Premultiply(Apply(cx, glyphColor ? *glyphColor : fill.color));
+                    FillPolygons(canvas_, poly, shape.nonZero, aa_, color, {});
+                } else {
+                    Painted(poly, shape.nonZero, fill, m, cx);
+                }
+            }
+            for (const auto& path : layer.linePaths) {
+                if (path.style >= layer.lines.size()) continue;
+                const LineStyle& line = layer.lines[path.style];
+                Rgba color = line.color;
+                if (line.hasFill && line.fill.kind != FillStyle::Kind::Solid && !line.fill.stops.empty())
+                    color = line.fill.stops.front().color;
+                double scale = (line.noHScale || line.noVScale) ? viewScale_ : std::sqrt(det);
+                double width = std::max(1.0, line.width * scale);  // the thinnest line is one pixel
+                std::vector<std::vector<PointD>> runs;
+                ToDevice(path.contours, m, &runs);
+                Polygons poly;
+                for (const auto& run : runs)
+                    StrokePolyline(run, false, width, line.startCap == 0, line.startCap == 2, line.join == 0, &poly);
+                FillPolygons(canvas_, poly, true, aa_, Premultiply(Apply(cx, color)), {});
+            }
+        }
+    }
+
+    void Painted(const Polygons& poly, bool nonZero, const FillStyle& fill, const Matrix& m, const ColorTransform& cx) {
+        Matrix inv;
+        if (!Invert(Multiply(m, fill.matrix), &inv)) return;
+        if (fill.kind == FillStyle::Kind::Bitmap) {
+            const DecodedBitmap* bmp = bitmaps_ ? bitmaps_->Get(fill.bitmapId) : nullptr;
+            if (!bmp || bmp->width <= 0 || bmp->height <= 0) return;
+            auto pick = [&](double v, int n) {
+                double f = std::floor(v);
+                if (!std::isfinite(f)) return 0;
+                if (fill.repeat) return static_cast<int>(std::fmod(std::fmod(f, n) + n, n));
+                return static_cast<int>(std::clamp(f, 0.0, double(n - 1)));
+            };
+            FillPolygons(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
+                double px = x + 0.5, py = y + 0.5;
+                double bx = inv.a * px + inv.c * py + inv.tx, by = inv.b * px + inv.d * py + inv.ty;
+                uint32_t v = bmp->argb[static_cast<size_t>(pick(by, bmp->height)) * bmp->width + pick(bx, bmp->width)];
+                return Premultiply(Apply(cx, Rgba{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                                                  static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)}));
+            });
+            return;
+        }
+        std::vector<uint32_t> lut;
+        for (const Rgba& c : GradientTable(fill, cx)) lut.push_back(Premultiply(c));
+        FillPolygons(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
+            double px = x + 0.5, py = y + 0.5;
+            double gx = inv.a * px + inv.c * py + inv.tx, gy = inv.b * px + inv.d * py + inv.ty;
+            double t;
+            if (fill.kind == FillStyle::Kind::Linear) {
+                t = (gx + 16384) / 32768;
+            } else if (fill.kind == FillStyle::Kind::Radial || fill.focal == 0) {
+                t = std::sqrt(gx * gx + gy * gy) / 16384;
+            } else {
+                // Where the ray from the focal point through this point meets the circle.
+                double fx = fill.focal * 16384, dx = gx - fx, dy = gy, len = std::sqrt(dx * dx + dy * dy);
+                if (!(len > 0)) {
+                    t = 0;
+                } else {
+                    double fd = fx * dx / len;
+                    double s = -fd + std::sqrt(std::max(0.0, fd * fd - fx * fx + 16384.0 * 16384.0));
+                    t = s > 0 ? len / s : 1;
+                }
+            }
+            return lut[static_cast<size_t>(std::lround(Spread(t, fill.spread) * 255))];
+        });
+    }
+
+    const Movie& movie_;
+    Canvas canvas_;
+    bool aa_;
+    BitmapSource* bitmaps_;
+    double viewScale_ = 1;
+    std::vector<Mask> masks_;
+};
+
+}  // namespace
+
+void DrawFrame(const MoviePlayback& playback, uint32_t* pixels, int width, int height, int stride, bool antialias,
+               BitmapSource* bitmaps) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    Canvas canvas;
+    canvas.pixels = pixels;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.stride = stride;
+    Drawer(playback.movie(), canvas, antialias, bitmaps).Frame(playback);
+}
+
+}  // namespace movie

@@ -1,0 +1,45 @@
+#pragma once
+// A scanline rasteriser for filled paths into 32-bit premultiplied pixels (B, G, R, A in memory).
+// Without anti-aliasing a pixel is covered when its centre is inside; with it, four sub-rows per
+// pixel with exact horizontal coverage. Window-free, so it draws the same everywhere.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace movie {
+
+struct PointD {
+    double x = 0, y = 0;
+};
+
+// Closed polygons in device pixels; each is closed from its last point back to its first.
+struct Polygons {
+    std::vector<std::vector<PointD>> rings;
+};
+
+struct Canvas {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;                                      // in pixels
+    const std::vector<uint8_t>* mask = nullptr;          // width*height coverage limiting every fill, or null
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // drawing stays inside
+};
+
+// Premultiplied colour of the paint at a pixel.
+using PaintFn = std::function<uint32_t(int x, int y)>;
+
+// Fills the polygons with `paint` (a constant colour when paint is empty and `solid` is set).
+void FillPolygons(Canvas& canvas, const Polygons& poly, bool nonZero, bool antialias, uint32_t solid,
+                  const PaintFn& paint);
+// Coverage of the polygons (0..255) into `mask` (width*height), intersected with what is there.
+void MaskPolygons(const Canvas& canvas, const Polygons& poly, bool antialias, std::vector<uint8_t>* mask);
+
+// The parameters (ending with 1) where the quadratic curve is cut into straight pieces that stray
+// from it by at most `tolerance`.
+void QuadSteps(PointD from, PointD ctrl, PointD to, double tolerance, std::vector<double>* ts);
+// The outline of a stroked polyline as rings to fill non-zero: a quad per segment and round or
+// square ends and joins.
+void StrokePolyline(const std::vector<PointD>& pts, bool closed, double width, bool roundCaps, bool squareCaps,
+                    bool roundJoins, Polygons* out);
+
+}  // namespace movie
