@@ -10,6 +10,8 @@ for preset in win32 $([ "$ZENTRI_PRESET" = win32 ] || echo "$ZENTRI_PRESET"); do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+# The movie parser under libFuzzer with AddressSanitizer for a minute; a crash fails the run.
+bash tools/fuzz-movie.sh 60
 export ZENTRI_ARTIFACTS="$here/build/artifacts"
 mkdir -p "$ZENTRI_ARTIFACTS"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 #include "movie/swf_raster.h"
@@ -97,7 +98,7 @@ public:
         const RectTwips& st = movie_.stage;
         uint32_t bg = Premultiply({movie_.background.r, movie_.background.g, movie_.background.b, 255});
         for (int y = 0; y < canvas_.height; ++y)
-            std::fill_n(canvas_.pixels + static_cast<ptrdiff_t>(y) * canvas_.stride, canvas_.width, bg);
+            std::fill_n(canvas_.pixels + static_cast<std::ptrdiff_t>(y) * canvas_.stride, canvas_.width, bg);
         double sw = (double(st.xmax) - st.xmin) / 20.0, sh = (double(st.ymax) - st.ymin) / 20.0;
         if (!(sw > 0 && sh > 0) || canvas_.width <= 0 || canvas_.height <= 0) return;
         double scale = std::min(canvas_.width / sw, canvas_.height / sh);

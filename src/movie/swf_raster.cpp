@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace movie {
 
@@ -120,7 +121,7 @@ void FillPolygons(Canvas& canvas, const Polygons& poly, bool nonZero, bool antia
                   const PaintFn& paint) {
     const std::vector<uint8_t>* mask = canvas.mask;
     Scan(canvas, poly, nonZero, antialias, [&](int y, int x0, int x1, const float* cover) {
-        uint32_t* row = canvas.pixels + static_cast<ptrdiff_t>(y) * canvas.stride;
+        uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
         const uint8_t* m = mask ? mask->data() + static_cast<size_t>(y) * canvas.width : nullptr;
         for (int x = x0; x < x1; ++x) {
             float c = std::min(cover[x - canvas.clipX0], 1.0f);
