@@ -37,6 +37,11 @@ std::vector<Edge> Edges(const Polygons& poly, double* ymin, double* ymax) {
     return edges;
 }
 
+// Anti-aliasing takes the four samples per pixel of the usual 4x multisampling pattern (offsets
+// from the pixel centre, ordered by row).
+constexpr double kSamples[4][2] = {
+    {-2 / 16.0, -6 / 16.0}, {6 / 16.0, -2 / 16.0}, {-6 / 16.0, 2 / 16.0}, {2 / 16.0, 6 / 16.0}};
+
 // Walks the rows of the polygons and hands each row's coverage on (0..1 per pixel from x0 to x1,
 // indexed from the clip's left edge).
 template <typename RowFn>
@@ -48,6 +53,7 @@ void Scan(const Canvas& canvas, const Polygons& poly, bool nonZero, bool antiali
     int bottom = std::min(canvas.clipY1, static_cast<int>(std::ceil(ymax)) + 1);
     if (top >= bottom) return;
     const int subRows = antialias ? 4 : 1;
+    const float weight = 1.0f / subRows;
     const int width = canvas.clipX1 - canvas.clipX0;
     if (width <= 0) return;
     std::vector<float> cover(static_cast<size_t>(width) + 2);
@@ -57,7 +63,7 @@ void Scan(const Canvas& canvas, const Polygons& poly, bool nonZero, bool antiali
     for (int y = top; y < bottom; ++y) {
         int minX = INT32_MAX, maxX = INT32_MIN;
         for (int s = 0; s < subRows; ++s) {
-            double sy = y + (s + 0.5) / subRows;
+            double sy = y + 0.5 + (antialias ? kSamples[s][1] : 0);
             while (next < edges.size() && edges[next].y0 <= sy) active.push_back(&edges[next++]);
             xs.clear();
             size_t keep = 0;
@@ -79,30 +85,15 @@ void Scan(const Canvas& canvas, const Polygons& poly, bool nonZero, bool antiali
                 double a = std::max(xs[i].first, double(canvas.clipX0));
                 double b = std::min(xs[i + 1].first, double(canvas.clipX1));
                 if (b <= a) continue;
-                if (!antialias) {
-                    // Pixels whose centres lie in [a, b).
-                    int p0 = static_cast<int>(std::ceil(a - 0.5)), p1 = static_cast<int>(std::ceil(b - 0.5));
-                    p0 = std::max(p0, canvas.clipX0);
-                    p1 = std::min(p1, canvas.clipX1);
-                    for (int x = p0; x < p1; ++x) cover[x - canvas.clipX0] = 1;
-                    if (p0 < p1) {
-                        minX = std::min(minX, p0);
-                        maxX = std::max(maxX, p1);
-                    }
-                    continue;
+                // Pixels whose sample point of this sub-row lies in [a, b).
+                double dx = antialias ? kSamples[s][0] : 0;
+                int p0 = std::max(static_cast<int>(std::ceil(a - 0.5 - dx)), canvas.clipX0);
+                int p1 = std::min(static_cast<int>(std::ceil(b - 0.5 - dx)), canvas.clipX1);
+                for (int x = p0; x < p1; ++x) cover[x - canvas.clipX0] += weight;
+                if (p0 < p1) {
+                    minX = std::min(minX, p0);
+                    maxX = std::max(maxX, p1);
                 }
-                const float w = 1.0f / subRows;
-                int p0 = static_cast<int>(std::floor(a)), p1 = static_cast<int>(std::floor(b));
-                p1 = std::min(p1, canvas.clipX1 - 1);
-                if (p0 == p1) {
-                    cover[p0 - canvas.clipX0] += static_cast<float>(b - a) * w;
-                } else {
-                    cover[p0 - canvas.clipX0] += static_cast<float>(p0 + 1 - a) * w;
-                    for (int x = p0 + 1; x < p1; ++x) cover[x - canvas.clipX0] += w;
-                    if (p1 >= p0 + 1) cover[p1 - canvas.clipX0] += static_cast<float>(b - p1) * w;
-                }
-                minX = std::min(minX, p0);
-                maxX = std::max(maxX, p1 + 1);
             }
         }
         if (minX < maxX) {

@@ -1,7 +1,7 @@
 #pragma once
 // A scanline rasteriser for filled paths into 32-bit premultiplied pixels (B, G, R, A in memory).
-// Without anti-aliasing a pixel is covered when its centre is inside; with it, four sub-rows per
-// pixel with exact horizontal coverage. Window-free, so it draws the same everywhere.
+// Without anti-aliasing a pixel is covered when its centre is inside; with it, by the share of its
+// four multisampling points inside. Window-free, so it draws the same everywhere.
 #include <cstdint>
 #include <functional>
 #include <vector>
