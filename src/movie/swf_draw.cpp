@@ -20,8 +20,8 @@ uint32_t Premultiply(Rgba c) {
 void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector<std::vector<PointD>>* out) {
     // Curves are cut in the shape's own pixels, a tenth of a pixel close, finer when enlarged.
     double zoom = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * 20;
-    double tolerance = 0.1 / std::max(1.0, std::isfinite(zoom) ? zoom : 1.0);
-    std::vector<double> ts;
+    float tolerance = static_cast<float>(0.1 / std::max(1.0, std::isfinite(zoom) ? zoom : 1.0));
+    std::vector<float> ts;
     for (const auto& c : contours) {
         if (c.segs.empty()) continue;
         std::vector<PointD> ring;
@@ -44,8 +44,8 @@ void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector
             if (s.curve) {
                 float cx = local(s.cx), cy = local(s.cy);
                 QuadSteps({px, py}, {cx, cy}, {x, y}, tolerance, &ts);
-                for (double td : ts) {
-                    float t = static_cast<float>(td), u = 1 - t;
+                for (float t : ts) {
+                    float u = 1 - t;
                     ring.push_back(
                         at(px * u * u + cx * 2 * u * t + x * t * t, py * u * u + cy * 2 * u * t + y * t * t));
                 }

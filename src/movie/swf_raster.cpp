@@ -151,30 +151,45 @@ void MaskPolygons(const Canvas& canvas, const Polygons& poly, bool antialias, st
     for (size_t i = 0; i < mine.size(); ++i) (*mask)[i] = static_cast<uint8_t>(((*mask)[i] * mine[i] + 127) / 255);
 }
 
-void QuadSteps(PointD from, PointD ctrl, PointD to, double tolerance, std::vector<double>* ts) {
+void QuadSteps(PointF from, PointF ctrl, PointF to, float tolerance, std::vector<float>* ts) {
     ts->clear();
     // Levien's flattening: map the curve onto the parabola y = x^2 and space the points evenly in
-    // the integral of its curvature, which needs the fewest points for a given tolerance.
-    auto integral = [](double x) {
-        const double d = 0.67;
-        return x / (1 - d + std::sqrt(std::sqrt(d * d * d * d + 0.25 * x * x)));
+    // the integral of its curvature, which needs the fewest points for a given tolerance. Single
+    // precision throughout, so a curve that strays exactly the tolerance is cut as the reference
+    // renderer cuts it.
+    auto integral = [](float x) {
+        const float d = 0.67f;
+        return x / (1 - d + std::sqrt(std::sqrt(d * d * d * d + 0.25f * x * x)));
     };
-    auto inverse = [](double x) {
-        const double b = 0.39;
-        return x * (1 - b + std::sqrt(b * b + 0.25 * x * x));
+    auto inverse = [](float x) {
+        const float b = 0.39f;
+        return x * (1 - b + std::sqrt(b * b + 0.25f * x * x));
     };
-    double ddx = 2 * ctrl.x - from.x - to.x, ddy = 2 * ctrl.y - from.y - to.y;
-    double cross = (to.x - from.x) * ddy - (to.y - from.y) * ddx;
-    double pFrom = ((ctrl.x - from.x) * ddx + (ctrl.y - from.y) * ddy) / cross;
-    double pTo = ((to.x - ctrl.x) * ddx + (to.y - ctrl.y) * ddy) / cross;
-    double scale = std::fabs(cross) / (std::hypot(ddx, ddy) * std::fabs(pTo - pFrom));
-    double a0 = integral(pFrom), a2 = integral(pTo);
-    double count = std::ceil(0.5 * std::fabs(a2 - a0) * std::sqrt(scale / tolerance));
+    {
+        // A curve whose control point is within twice the tolerance of its chord strays at most
+        // the tolerance: one straight piece.
+        float lx = to.x - from.x, ly = to.y - from.y, len2 = lx * lx + ly * ly;
+        if (len2 > 0) {
+            float dist = std::fabs((ctrl.x - from.x) * ly - (ctrl.y - from.y) * lx) / std::sqrt(len2);
+            if (dist * 0.5f <= tolerance) {
+                ts->push_back(1);
+                return;
+            }
+        }
+    }
+    float ddx = 2 * ctrl.x - from.x - to.x, ddy = 2 * ctrl.y - from.y - to.y;
+    float cross = (to.x - from.x) * ddy - (to.y - from.y) * ddx;
+    float pFrom = ((ctrl.x - from.x) * ddx + (ctrl.y - from.y) * ddy) / cross;
+    float pTo = ((to.x - ctrl.x) * ddx + (to.y - ctrl.y) * ddy) / cross;
+    float scale = std::fabs(cross / (std::hypot(ddx, ddy) * (pTo - pFrom)));
+    float a0 = integral(pFrom), a2 = integral(pTo);
+    float count = std::ceil(0.5f * std::fabs(a2 - a0) * std::sqrt(scale / tolerance));
     if (std::isfinite(count) && count > 1) {
-        int n = static_cast<int>(std::min(count, 1000.0));
-        double u0 = inverse(a0), u2 = inverse(a2);
+        int n = static_cast<int>(std::min(count, 1000.0f));
+        float u0 = inverse(a0), u2 = inverse(a2);
+        float step = (a2 - a0) / static_cast<float>(n), k = 1 / (u2 - u0);
         for (int i = 1; i < n; ++i) {
-            double t = (inverse(a0 + (a2 - a0) * i / n) - u0) / (u2 - u0);
+            float t = (inverse(a0 + step * static_cast<float>(i)) - u0) * k;
             if (std::isfinite(t)) ts->push_back(t);
         }
     }

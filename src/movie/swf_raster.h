@@ -12,6 +12,10 @@ struct PointD {
     double x = 0, y = 0;
 };
 
+struct PointF {
+    float x = 0, y = 0;
+};
+
 // Closed polygons in device pixels; each is closed from its last point back to its first.
 struct Polygons {
     std::vector<std::vector<PointD>> rings;
@@ -36,7 +40,7 @@ void MaskPolygons(const Canvas& canvas, const Polygons& poly, bool antialias, st
 
 // The parameters (ending with 1) where the quadratic curve is cut into straight pieces that stray
 // from it by at most `tolerance`.
-void QuadSteps(PointD from, PointD ctrl, PointD to, double tolerance, std::vector<double>* ts);
+void QuadSteps(PointF from, PointF ctrl, PointF to, float tolerance, std::vector<float>* ts);
 // The outline of a stroked polyline as rings to fill non-zero: a quad per segment and round or
 // square ends and joins.
 void StrokePolyline(const std::vector<PointD>& pts, bool closed, double width, bool roundCaps, bool squareCaps,
