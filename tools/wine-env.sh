@@ -10,7 +10,11 @@ else
 fi
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${WINEPREFIX:-$(mktemp -d /tmp/zentri-wine.XXXXXX)/prefix}
+# A prefix made here is removed again by wine_env_stop (about 700 MB each).
+if [ -z "${WINEPREFIX:-}" ]; then
+  ZENTRI_WINE_TMP=$(mktemp -d /tmp/zentri-wine.XXXXXX)
+  export ZENTRI_WINE_TMP WINEPREFIX=$ZENTRI_WINE_TMP/prefix
+fi
 wine_env_start() {
   mkdir -p "$WINEPREFIX"
   # The server first, so that every later program (wineboot included) shares it.
@@ -23,4 +27,7 @@ wine_env_start() {
 wine_env_stop() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   "$WINESERVER" -w >/dev/null 2>&1 || true
+  if [ -n "${ZENTRI_WINE_TMP:-}" ] && [ "$WINEPREFIX" = "$ZENTRI_WINE_TMP/prefix" ]; then
+    rm -rf "$ZENTRI_WINE_TMP"
+  fi
 }
