@@ -22,7 +22,7 @@ bool EnsureGdiplus() {
 FrameRenderer::FrameRenderer(const Movie& movie) : movie_(movie) {}
 
 void FrameRenderer::Render(const MoviePlayback& playback, uint32_t* pixels, int width, int height, bool antialias) {
-    DrawFrame(playback, pixels, width, height, width, antialias, this);
+    DrawFrame(playback, pixels, width, height, width, antialias, this, &edges_);
 }
 
 void FrameRenderer::Render(const MoviePlayback& playback, Gdiplus::Bitmap& target, bool antialias) {
@@ -32,8 +32,8 @@ void FrameRenderer::Render(const MoviePlayback& playback, Gdiplus::Bitmap& targe
         Gdiplus::Ok)
         return;
     if (data.Stride > 0)
-        DrawFrame(playback, static_cast<uint32_t*>(data.Scan0), all.Width, all.Height, data.Stride / 4, antialias,
-                  this);
+        DrawFrame(playback, static_cast<uint32_t*>(data.Scan0), all.Width, all.Height, data.Stride / 4, antialias, this,
+                  &edges_);
     target.UnlockBits(&data);
 }
 

@@ -38,6 +38,7 @@ private:
 
     const Movie& movie_;
     std::unordered_map<uint16_t, std::unique_ptr<DecodedBitmap>> bitmaps_;
+    EdgeCache edges_;
 };
 
 // Reads a whole file (UTF-8 path); empty when it cannot be read.

@@ -5,9 +5,27 @@
 #include <cstddef>
 #include <memory>
 
-#include "movie/swf_raster.h"
+#include <functional>
 
 namespace movie {
+
+size_t EdgeCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.shape);
+    for (double v : {k.m.a, k.m.b, k.m.c, k.m.d, k.m.tx, k.m.ty, k.viewScale})
+        h = h * 1000003u ^ std::hash<double>()(v);
+    return h;
+}
+
+void EdgeCache::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.frame != frame_) {
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
 
 namespace {
 
@@ -91,8 +109,8 @@ double Spread(double t, uint8_t mode) {
 
 class Drawer {
 public:
-    Drawer(const Movie& movie, Canvas canvas, bool aa, BitmapSource* bitmaps)
-        : movie_(movie), canvas_(canvas), aa_(aa), bitmaps_(bitmaps) {}
+    Drawer(const Movie& movie, Canvas canvas, bool aa, BitmapSource* bitmaps, EdgeCache* cache)
+        : movie_(movie), canvas_(canvas), aa_(aa), bitmaps_(bitmaps), cache_(cache ? *cache : own_) {}
 
     void Frame(const MoviePlayback& playback) {
         const RectTwips& st = movie_.stage;
@@ -187,38 +205,59 @@ private:
 
     void ShapeAt(const Shape& shape, const Matrix& m, const ColorTransform& cx, const Rgba* glyphColor) {
         double det = std::fabs(m.a * m.d - m.b * m.c);
+        // The stroke width of a line style at this matrix.
+        auto widthOf = [&](const LineStyle& line) {
+            double scale = (line.noHScale || line.noVScale) ? viewScale_ : std::sqrt(det);
+            return std::max(1.0, line.width * scale);  // the thinnest line is one pixel
+        };
+        // One edge list per path, fills then lines, layer by layer.
+        const std::vector<EdgeList>& lists = cache_.Get(&shape, m, viewScale_, [&](std::vector<EdgeList>* out) {
+            for (const auto& layer : shape.layers) {
+                for (const auto& path : layer.fillPaths) {
+                    Polygons poly;
+                    ToDevice(path.contours, m, &poly.rings);
+                    BuildEdges(poly, &out->emplace_back());
+                }
+                for (const auto& path : layer.linePaths) {
+                    Polygons poly;
+                    if (path.style < layer.lines.size()) {
+                        const LineStyle& line = layer.lines[path.style];
+                        std::vector<std::vector<PointD>> runs;
+                        ToDevice(path.contours, m, &runs);
+                        for (const auto& run : runs)
+                            StrokePolyline(run, false, widthOf(line), line.startCap == 0, line.startCap == 2,
+                                           line.join == 0, &poly);
+                    }
+                    BuildEdges(poly, &out->emplace_back());
+                }
+            }
+        });
+        size_t next = 0;
         for (const auto& layer : shape.layers) {
             for (const auto& path : layer.fillPaths) {
-                if (path.style >= layer.fills.size()) continue;
+                const EdgeList& edges = lists[next++];
+                if (path.style >= layer.fills.size() || edges.edges.empty()) continue;
                 const FillStyle& fill = layer.fills[path.style];
-                Polygons poly;
-                ToDevice(path.contours, m, &poly.rings);
                 if (glyphColor || fill.kind == FillStyle::Kind::Solid) {
                     uint32_t color = Premultiply(Apply(cx, glyphColor ? *glyphColor : fill.color));
-                    FillPolygons(canvas_, poly, shape.nonZero, aa_, color, {});
+                    FillEdges(canvas_, edges, shape.nonZero, aa_, color, {});
                 } else {
-                    Painted(poly, shape.nonZero, fill, m, cx);
+                    Painted(edges, shape.nonZero, fill, m, cx);
                 }
             }
             for (const auto& path : layer.linePaths) {
-                if (path.style >= layer.lines.size()) continue;
+                const EdgeList& edges = lists[next++];
+                if (path.style >= layer.lines.size() || edges.edges.empty()) continue;
                 const LineStyle& line = layer.lines[path.style];
                 Rgba color = line.color;
                 if (line.hasFill && line.fill.kind != FillStyle::Kind::Solid && !line.fill.stops.empty())
                     color = line.fill.stops.front().color;
-                double scale = (line.noHScale || line.noVScale) ? viewScale_ : std::sqrt(det);
-                double width = std::max(1.0, line.width * scale);  // the thinnest line is one pixel
-                std::vector<std::vector<PointD>> runs;
-                ToDevice(path.contours, m, &runs);
-                Polygons poly;
-                for (const auto& run : runs)
-                    StrokePolyline(run, false, width, line.startCap == 0, line.startCap == 2, line.join == 0, &poly);
-                FillPolygons(canvas_, poly, true, aa_, Premultiply(Apply(cx, color)), {});
+                FillEdges(canvas_, edges, true, aa_, Premultiply(Apply(cx, color)), {});
             }
         }
     }
 
-    void Painted(const Polygons& poly, bool nonZero, const FillStyle& fill, const Matrix& m, const ColorTransform& cx) {
+    void Painted(const EdgeList& poly, bool nonZero, const FillStyle& fill, const Matrix& m, const ColorTransform& cx) {
         Matrix inv;
         if (!Invert(Multiply(m, fill.matrix), &inv)) return;
         if (fill.kind == FillStyle::Kind::Bitmap) {
@@ -230,7 +269,7 @@ private:
                 if (fill.repeat) return static_cast<int>(std::fmod(std::fmod(f, n) + n, n));
                 return static_cast<int>(std::clamp(f, 0.0, double(n - 1)));
             };
-            FillPolygons(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
+            FillEdges(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
                 double px = x + 0.5, py = y + 0.5;
                 double bx = inv.a * px + inv.c * py + inv.tx, by = inv.b * px + inv.d * py + inv.ty;
                 uint32_t v = bmp->argb[static_cast<size_t>(pick(by, bmp->height)) * bmp->width + pick(bx, bmp->width)];
@@ -241,7 +280,7 @@ private:
         }
         std::vector<uint32_t> lut;
         for (const Rgba& c : GradientTable(fill, cx)) lut.push_back(Premultiply(c));
-        FillPolygons(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
+        FillEdges(canvas_, poly, nonZero, aa_, 0, [&](int x, int y) {
             double px = x + 0.5, py = y + 0.5;
             double gx = inv.a * px + inv.c * py + inv.tx, gy = inv.b * px + inv.d * py + inv.ty;
             double t;
@@ -268,6 +307,8 @@ private:
     Canvas canvas_;
     bool aa_;
     BitmapSource* bitmaps_;
+    EdgeCache own_;
+    EdgeCache& cache_;
     double viewScale_ = 1;
     std::vector<Mask> masks_;
 };
@@ -275,14 +316,15 @@ private:
 }  // namespace
 
 void DrawFrame(const MoviePlayback& playback, uint32_t* pixels, int width, int height, int stride, bool antialias,
-               BitmapSource* bitmaps) {
+               BitmapSource* bitmaps, EdgeCache* cache) {
     if (!pixels || width <= 0 || height <= 0) return;
     Canvas canvas;
     canvas.pixels = pixels;
     canvas.width = width;
     canvas.height = height;
     canvas.stride = stride;
-    Drawer(playback.movie(), canvas, antialias, bitmaps).Frame(playback);
+    Drawer(playback.movie(), canvas, antialias, bitmaps, cache).Frame(playback);
+    if (cache) cache->EndFrame();
 }
 
 }  // namespace movie

@@ -8,142 +8,205 @@ namespace movie {
 
 namespace {
 
-struct Edge {
-    double x0, y0, x1, y1;
-    int dir;  // +1 downwards, -1 upwards
+constexpr double kGrid = 256;  // vertex positions per pixel
+// Far enough for any stage, near enough that products of coordinates stay exact in a double.
+constexpr double kFar = 1 << 20;
+
+// Anti-aliasing takes the four samples per pixel of the usual 4x multisampling pattern (offsets
+// from the pixel centre in 1/256 px, ordered by row).
+constexpr int kSamples[4][2] = {{-32, -96}, {96, -32}, {-96, 32}, {32, 96}};
+constexpr int kCentre = 128;
+
+// An edge that spans the sample row, with where it crosses it.
+struct Crossing {
+    double x;
+    const EdgeList::Edge* edge;
 };
 
-std::vector<Edge> Edges(const Polygons& poly, double* ymin, double* ymax) {
-    std::vector<Edge> edges;
-    *ymin = 1e300;
-    *ymax = -1e300;
+// Scratch space of the scan, kept between calls so that drawing many paths allocates nothing.
+struct ScanBuffers {
+    std::vector<uint8_t> count;  // samples inside per pixel of the row
+    std::vector<Crossing> active;
+};
+
+ScanBuffers& Buffers() {
+    static thread_local ScanBuffers buffers;
+    return buffers;
+}
+
+// Pixels from the clip's left whose sample (offset `dx` from the centre) lies in [a, b).
+inline void SampleRange(double a, double b, int dx, int clipX0, int clipX1, int* p0, int* p1) {
+    double lo = std::ceil((a - kCentre - dx) / kGrid), hi = std::ceil((b - kCentre - dx) / kGrid);
+    *p0 = static_cast<int>(std::clamp(lo, double(clipX0), double(clipX1)));
+    *p1 = static_cast<int>(std::clamp(hi, double(clipX0), double(clipX1)));
+}
+
+// Walks the rows of the edges and hands on what each row covers: without anti-aliasing as spans
+// (span(y, x0, x1), the pixels whose centre is inside), with it as the count of the four samples
+// inside per pixel (row(y, x0, x1, count), count indexed from the clip's left edge).
+template <typename SpanFn, typename RowFn>
+void Scan(const Canvas& canvas, const EdgeList& list, bool nonZero, bool antialias, SpanFn&& span, RowFn&& row) {
+    const auto& edges = list.edges;
+    if (edges.empty()) return;
+    const int width = canvas.clipX1 - canvas.clipX0;
+    if (width <= 0) return;
+    auto rowOf = [&](double v) {
+        return static_cast<int>(std::clamp(std::floor(v / kGrid), double(canvas.clipY0), double(canvas.clipY1)));
+    };
+    int y = rowOf(list.ymin - kGrid);
+    const int bottom = std::min(canvas.clipY1, rowOf(list.ymax + kGrid) + 1);
+    ScanBuffers& buf = Buffers();
+    if (buf.count.size() < static_cast<size_t>(width)) buf.count.assign(static_cast<size_t>(width), 0);
+    auto& active = buf.active;
+    active.clear();
+    const int subRows = antialias ? 4 : 1;
+    size_t next = 0;
+    for (; y < bottom; ++y) {
+        if (active.empty()) {
+            if (next >= edges.size()) break;
+            // Nothing spans this row: go on to the row of the next edge's top.
+            y = std::max(y, rowOf(edges[next].y0 - kGrid));
+            if (y >= bottom) break;
+        }
+        int minX = INT32_MAX, maxX = INT32_MIN;
+        for (int s = 0; s < subRows; ++s) {
+            const double sy = double(y) * kGrid + kCentre + (antialias ? kSamples[s][1] : 0);
+            while (next < edges.size() && edges[next].y0 <= sy) active.push_back({0, &edges[next++]});
+            size_t n = 0;
+            for (size_t i = 0; i < active.size(); ++i) {
+                const EdgeList::Edge* e = active[i].edge;
+                if (e->y0 + e->dy <= sy) continue;  // finished
+                // Whole numbers until the one division, which is then exact wherever the edge
+                // passes exactly through a sample.
+                double x = e->x0 + e->dx * (sy - e->y0) / e->dy;
+                // Kept in order of x: from one sample row to the next the order hardly changes.
+                size_t j = n++;
+                while (j > 0 && active[j - 1].x > x) {
+                    active[j] = active[j - 1];
+                    --j;
+                }
+                active[j] = {x, e};
+            }
+            active.resize(n);
+            if (n < 2) continue;
+            const int dx = antialias ? kSamples[s][0] : 0;
+            int wind = 0;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                wind += active[i].edge->dir;
+                if (nonZero ? wind == 0 : (wind & 1) == 0) continue;
+                int p0, p1;
+                SampleRange(active[i].x, active[i + 1].x, dx, canvas.clipX0, canvas.clipX1, &p0, &p1);
+                if (p0 >= p1) continue;
+                if (!antialias) {
+                    span(y, p0, p1);
+                    continue;
+                }
+                uint8_t* c = buf.count.data() - canvas.clipX0;
+                for (int x = p0; x < p1; ++x) ++c[x];
+                minX = std::min(minX, p0);
+                maxX = std::max(maxX, p1);
+            }
+        }
+        if (minX < maxX) {
+            row(y, minX, maxX, buf.count.data());
+            std::fill(buf.count.begin() + (minX - canvas.clipX0), buf.count.begin() + (maxX - canvas.clipX0), 0);
+        }
+    }
+}
+
+// `src` (premultiplied) over `dst` at coverage k/256.
+inline uint32_t Blend(uint32_t src, uint32_t dst, unsigned k) {
+    uint32_t sa = ((src >> 24) * k) >> 8;
+    uint32_t inv = 255 - sa;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = (((src >> shift) & 0xFF) * k) >> 8;
+        uint32_t d = (dst >> shift) & 0xFF;
+        out |= std::min(255u, s + (d * inv + 127) / 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildEdges(const Polygons& poly, EdgeList* out) {
+    out->edges.clear();
+    double ymin = 1e300, ymax = -1e300;
+    auto grid = [](double v) { return std::round(std::clamp(v, -kFar, kFar) * kGrid); };
     for (const auto& ring : poly.rings) {
         size_t n = ring.size();
         if (n < 2) continue;
         for (size_t i = 0; i < n; ++i) {
             PointD a = ring[i], b = ring[(i + 1) % n];
             if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
-            if (a.y == b.y) continue;
-            if (a.y < b.y) {
-                edges.push_back({a.x, a.y, b.x, b.y, 1});
+            double ax = grid(a.x), ay = grid(a.y), bx = grid(b.x), by = grid(b.y);
+            if (ay == by) continue;
+            if (ay < by) {
+                out->edges.push_back({ax, ay, bx - ax, by - ay, 1});
             } else {
-                edges.push_back({b.x, b.y, a.x, a.y, -1});
+                out->edges.push_back({bx, by, ax - bx, ay - by, -1});
             }
-            *ymin = std::min(*ymin, std::min(a.y, b.y));
-            *ymax = std::max(*ymax, std::max(a.y, b.y));
+            ymin = std::min(ymin, std::min(ay, by));
+            ymax = std::max(ymax, std::max(ay, by));
         }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    return edges;
+    std::sort(out->edges.begin(), out->edges.end(),
+              [](const EdgeList::Edge& a, const EdgeList::Edge& b) { return a.y0 < b.y0; });
+    out->ymin = ymin;
+    out->ymax = ymax;
 }
 
-// Anti-aliasing takes the four samples per pixel of the usual 4x multisampling pattern (offsets
-// from the pixel centre, ordered by row).
-constexpr double kSamples[4][2] = {
-    {-2 / 16.0, -6 / 16.0}, {6 / 16.0, -2 / 16.0}, {-6 / 16.0, 2 / 16.0}, {2 / 16.0, 6 / 16.0}};
-
-// Walks the rows of the polygons and hands each row's coverage on (0..1 per pixel from x0 to x1,
-// indexed from the clip's left edge).
-template <typename RowFn>
-void Scan(const Canvas& canvas, const Polygons& poly, bool nonZero, bool antialias, RowFn&& row) {
-    double ymin, ymax;
-    std::vector<Edge> edges = Edges(poly, &ymin, &ymax);
-    if (edges.empty()) return;
-    int top = std::max(canvas.clipY0, static_cast<int>(std::floor(ymin)));
-    int bottom = std::min(canvas.clipY1, static_cast<int>(std::ceil(ymax)) + 1);
-    if (top >= bottom) return;
-    const int subRows = antialias ? 4 : 1;
-    const float weight = 1.0f / subRows;
-    const int width = canvas.clipX1 - canvas.clipX0;
-    if (width <= 0) return;
-    std::vector<float> cover(static_cast<size_t>(width) + 2);
-    std::vector<std::pair<double, int>> xs;
-    std::vector<const Edge*> active;
-    size_t next = 0;
-    for (int y = top; y < bottom; ++y) {
-        int minX = INT32_MAX, maxX = INT32_MIN;
-        for (int s = 0; s < subRows; ++s) {
-            double sy = y + 0.5 + (antialias ? kSamples[s][1] : 0);
-            while (next < edges.size() && edges[next].y0 <= sy) active.push_back(&edges[next++]);
-            xs.clear();
-            size_t keep = 0;
-            for (const Edge* e : active) {
-                if (e->y1 <= sy) continue;  // finished
-                active[keep++] = e;
-                if (e->y0 > sy) continue;  // a sample on a vertex belongs to the edge below it
-                double t = (sy - e->y0) / (e->y1 - e->y0);
-                xs.emplace_back(e->x0 + (e->x1 - e->x0) * t, e->dir);
+void FillEdges(Canvas& canvas, const EdgeList& edges, bool nonZero, bool antialias, uint32_t solid,
+               const PaintFn& paint) {
+    const uint8_t* mask = canvas.mask ? canvas.mask->data() : nullptr;
+    auto put = [&](uint32_t* row, const uint8_t* m, int x, int y, unsigned k) {
+        if (m) k = (k * m[x] + 127) / 255;
+        if (k == 0) return;
+        uint32_t src = paint ? paint(x, y) : solid;
+        row[x] = k >= 256 && (src >> 24) == 255 ? src : Blend(src, row[x], k);
+    };
+    Scan(
+        canvas, edges, nonZero, antialias,
+        [&](int y, int x0, int x1) {
+            uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
+            const uint8_t* m = mask ? mask + static_cast<size_t>(y) * canvas.width : nullptr;
+            if (!m && !paint && (solid >> 24) == 255) {
+                std::fill(row + x0, row + x1, solid);
+                return;
             }
-            active.resize(keep);
-            if (xs.size() < 2) continue;
-            std::sort(xs.begin(), xs.end());
-            int wind = 0;
-            for (size_t i = 0; i + 1 < xs.size(); ++i) {
-                wind += xs[i].second;
-                bool inside = nonZero ? wind != 0 : (wind & 1) != 0;
-                if (!inside) continue;
-                double a = std::max(xs[i].first, double(canvas.clipX0));
-                double b = std::min(xs[i + 1].first, double(canvas.clipX1));
-                if (b <= a) continue;
-                // Pixels whose sample point of this sub-row lies in [a, b).
-                double dx = antialias ? kSamples[s][0] : 0;
-                int p0 = std::max(static_cast<int>(std::ceil(a - 0.5 - dx)), canvas.clipX0);
-                int p1 = std::min(static_cast<int>(std::ceil(b - 0.5 - dx)), canvas.clipX1);
-                for (int x = p0; x < p1; ++x) cover[x - canvas.clipX0] += weight;
-                if (p0 < p1) {
-                    minX = std::min(minX, p0);
-                    maxX = std::max(maxX, p1);
-                }
-            }
-        }
-        if (minX < maxX) {
-            minX = std::max(minX, canvas.clipX0);
-            maxX = std::min(maxX, canvas.clipX1);
-            row(y, minX, maxX, cover.data());
-            std::fill(cover.begin() + (minX - canvas.clipX0), cover.begin() + (maxX - canvas.clipX0), 0.0f);
-        }
-        if (next >= edges.size() && active.empty()) break;
-    }
+            for (int x = x0; x < x1; ++x) put(row, m, x, y, 256);
+        },
+        [&](int y, int x0, int x1, const uint8_t* count) {
+            uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
+            const uint8_t* m = mask ? mask + static_cast<size_t>(y) * canvas.width : nullptr;
+            const uint8_t* c = count - canvas.clipX0;
+            for (int x = x0; x < x1; ++x)
+                if (c[x]) put(row, m, x, y, c[x] * 64u);
+        });
 }
-
-}  // namespace
 
 void FillPolygons(Canvas& canvas, const Polygons& poly, bool nonZero, bool antialias, uint32_t solid,
                   const PaintFn& paint) {
-    const std::vector<uint8_t>* mask = canvas.mask;
-    Scan(canvas, poly, nonZero, antialias, [&](int y, int x0, int x1, const float* cover) {
-        uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
-        const uint8_t* m = mask ? mask->data() + static_cast<size_t>(y) * canvas.width : nullptr;
-        for (int x = x0; x < x1; ++x) {
-            float c = std::min(cover[x - canvas.clipX0], 1.0f);
-            if (m) c *= m[x] / 255.0f;
-            if (c <= 0) continue;
-            uint32_t src = paint ? paint(x, y) : solid;
-            unsigned k = static_cast<unsigned>(c * 256 + 0.5f);
-            if (k >= 256 && (src >> 24) == 255) {
-                row[x] = src;
-                continue;
-            }
-            uint32_t sa = ((src >> 24) * k) >> 8;
-            uint32_t inv = 255 - sa;
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t s = (((src >> shift) & 0xFF) * k) >> 8;
-                uint32_t d = (row[x] >> shift) & 0xFF;
-                out |= std::min(255u, s + (d * inv + 127) / 255) << shift;
-            }
-            row[x] = out;
-        }
-    });
+    EdgeList edges;
+    BuildEdges(poly, &edges);
+    FillEdges(canvas, edges, nonZero, antialias, solid, paint);
 }
 
 void MaskPolygons(const Canvas& canvas, const Polygons& poly, bool antialias, std::vector<uint8_t>* mask) {
     std::vector<uint8_t> mine(static_cast<size_t>(canvas.width) * canvas.height, 0);
-    Scan(canvas, poly, true, antialias, [&](int y, int x0, int x1, const float* cover) {
-        uint8_t* row = mine.data() + static_cast<size_t>(y) * canvas.width;
-        for (int x = x0; x < x1; ++x)
-            row[x] = static_cast<uint8_t>(std::min(cover[x - canvas.clipX0], 1.0f) * 255 + 0.5f);
-    });
+    EdgeList edges;
+    BuildEdges(poly, &edges);
+    Scan(
+        canvas, edges, true, antialias,
+        [&](int y, int x0, int x1) {
+            uint8_t* row = mine.data() + static_cast<size_t>(y) * canvas.width;
+            std::fill(row + x0, row + x1, uint8_t{255});
+        },
+        [&](int y, int x0, int x1, const uint8_t* count) {
+            uint8_t* row = mine.data() + static_cast<size_t>(y) * canvas.width;
+            const uint8_t* c = count - canvas.clipX0;
+            for (int x = x0; x < x1; ++x) row[x] = static_cast<uint8_t>((c[x] * 255 + 2) / 4);
+        });
     if (mask->size() != mine.size()) {
         *mask = std::move(mine);
         return;

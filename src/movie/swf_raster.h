@@ -32,7 +32,22 @@ struct Canvas {
 // Premultiplied colour of the paint at a pixel.
 using PaintFn = std::function<uint32_t(int x, int y)>;
 
-// Fills the polygons with `paint` (a constant colour when paint is empty and `solid` is set).
+// The polygons' edges ready to scan, built once and drawn as often as wanted. Vertices lie on a
+// 1/256-pixel grid (as graphics hardware places them) and are kept as whole numbers of 1/256 px,
+// so that a sample exactly on an edge is told apart exactly.
+struct EdgeList {
+    struct Edge {
+        double x0, y0, dx, dy;  // from the upper end; dy > 0
+        int dir;                // +1 drawn downwards, -1 upwards
+    };
+    std::vector<Edge> edges;  // by y0
+    double ymin = 0, ymax = 0;
+};
+void BuildEdges(const Polygons& poly, EdgeList* out);
+
+// Fills the edges with `paint` (a constant colour `solid` when paint is empty).
+void FillEdges(Canvas& canvas, const EdgeList& edges, bool nonZero, bool antialias, uint32_t solid,
+               const PaintFn& paint);
 void FillPolygons(Canvas& canvas, const Polygons& poly, bool nonZero, bool antialias, uint32_t solid,
                   const PaintFn& paint);
 // Coverage of the polygons (0..255) into `mask` (width*height), intersected with what is there.

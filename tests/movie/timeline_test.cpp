@@ -43,9 +43,15 @@ TEST(MovieTimeline, ShapeMovesAcrossThreeFramesThenLoops) {
     movie::MoviePlayback p(*m, true);
     // Tick n shows frame ((n-1) mod 3): the square's left edge at 0, 20, 40 px, then 0 again.
     const int lefts[] = {0, 20, 40, 0};
+    movie::EdgeCache kept;  // edges kept from frame to frame draw the same
     for (int tick = 0; tick < 4; ++tick) {
         if (tick) p.Tick();
         auto px = Draw(p, 60, 20);
+        for (int again = 0; again < 2; ++again) {
+            std::vector<uint32_t> cached(px.size());
+            movie::DrawFrame(p, cached.data(), 60, 20, 60, false, nullptr, &kept);
+            ASSERT_EQ(cached, px) << "tick " << tick + 1;
+        }
         for (int x = 0; x < 60; ++x) {
             bool inside = x >= lefts[tick] && x < lefts[tick] + 10;
             ASSERT_EQ(px[5 * 60 + x], inside ? kRed : kGrey) << "tick " << tick + 1 << " x " << x;
