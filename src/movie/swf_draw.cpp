@@ -97,6 +97,16 @@ std::vector<Rgba> GradientTable(const FillStyle& f, const ColorTransform& cx) {
     return lut;
 }
 
+// Each channel of two premultiplied colours mixed, `f` of the way from `a` to `b`.
+uint32_t Mix(uint32_t a, uint32_t b, double f) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double u = (a >> shift) & 0xFF, v = (b >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(std::lround(u + (v - u) * f)) << shift;
+    }
+    return out;
+}
+
 double Spread(double t, uint8_t mode) {
     if (!std::isfinite(t)) return 0;
     if (mode == 1) {
@@ -125,12 +135,13 @@ public:
         view.a = view.d = scale / 20;
         view.tx = ox - st.xmin * view.a;
         view.ty = oy - st.ymin * view.d;
+        view_ = view;
         viewScale_ = view.a;
         canvas_.clipX0 = std::clamp(static_cast<int>(std::lround(ox)), 0, canvas_.width);
         canvas_.clipY0 = std::clamp(static_cast<int>(std::lround(oy)), 0, canvas_.height);
         canvas_.clipX1 = std::clamp(static_cast<int>(std::lround(ox + sw * scale)), 0, canvas_.width);
         canvas_.clipY1 = std::clamp(static_cast<int>(std::lround(oy + sh * scale)), 0, canvas_.height);
-        List(playback.root(), view, ColorTransform{}, 0);
+        List(playback.root(), Matrix{}, ColorTransform{}, 0);
     }
 
 private:
@@ -141,12 +152,21 @@ private:
 
     void UpdateMask() { canvas_.mask = masks_.empty() ? nullptr : &masks_.back().coverage; }
 
+    // Matrices are composed in twips, the stage's own units, and land on whole twips as the
+    // reference renderer's do; only drawing maps them to the target's pixels.
+    static Matrix Place(const Matrix& outer, const Matrix& inner) {
+        Matrix m = Multiply(outer, inner);
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+        return m;
+    }
+
     void List(const TimelineState& ts, const Matrix& m, const ColorTransform& cx, int level) {
         size_t base = masks_.size();
         for (const auto& [depth, inst] : ts.displayList) {
             while (masks_.size() > base && masks_.back().until < depth) masks_.pop_back();
             UpdateMask();
-            Matrix im = Multiply(m, inst.matrix);
+            Matrix im = Place(m, inst.matrix);
             if (inst.clipDepth > 0) {
                 Mask mask{inst.clipDepth, masks_.empty() ? std::vector<uint8_t>{} : masks_.back().coverage};
                 Polygons poly;
@@ -168,10 +188,10 @@ private:
         if (it == movie_.characters.end() || level > kMaxNesting) return;
         if (it->second.shape) {
             for (const auto& layer : it->second.shape->layers)
-                for (const auto& p : layer.fillPaths) ToDevice(p.contours, m, &poly->rings);
+                for (const auto& p : layer.fillPaths) ToDevice(p.contours, Multiply(view_, m), &poly->rings);
         } else if (inst.sprite) {
             for (const auto& [depth, child] : inst.sprite->displayList)
-                if (child.clipDepth == 0) Outline(child, Multiply(m, child.matrix), poly, level + 1);
+                if (child.clipDepth == 0) Outline(child, Place(m, child.matrix), poly, level + 1);
         }
     }
 
@@ -189,7 +209,7 @@ private:
     }
 
     void TextAt(const Text& text, const Matrix& m, const ColorTransform& cx) {
-        Matrix tm = Multiply(m, text.matrix);
+        Matrix tm = Place(m, text.matrix);
         for (const auto& glyph : text.glyphs) {
             auto it = movie_.characters.find(glyph.font);
             if (it == movie_.characters.end() || !it->second.font) continue;
@@ -203,7 +223,8 @@ private:
         }
     }
 
-    void ShapeAt(const Shape& shape, const Matrix& m, const ColorTransform& cx, const Rgba* glyphColor) {
+    void ShapeAt(const Shape& shape, const Matrix& world, const ColorTransform& cx, const Rgba* glyphColor) {
+        const Matrix m = Multiply(view_, world);
         double det = std::fabs(m.a * m.d - m.b * m.c);
         // The stroke width of a line style at this matrix.
         auto widthOf = [&](const LineStyle& line) {
@@ -299,7 +320,12 @@ private:
                     t = s > 0 ? len / s : 1;
                 }
             }
-            return lut[static_cast<size_t>(std::lround(Spread(t, fill.spread) * 255))];
+            // The table is read as a 256-texel strip with linear filtering: texel i holds ratio i at
+            // its centre, so position t falls between texels t * 256 - 0.5 apart.
+            double r = std::clamp(Spread(t, fill.spread) * 256 - 0.5, 0.0, 255.0);
+            size_t i = static_cast<size_t>(r);
+            if (i >= 255) return lut[255];
+            return Mix(lut[i], lut[i + 1], r - static_cast<double>(i));
         });
     }
 
@@ -309,6 +335,7 @@ private:
     BitmapSource* bitmaps_;
     EdgeCache own_;
     EdgeCache& cache_;
+    Matrix view_;
     double viewScale_ = 1;
     std::vector<Mask> masks_;
 };

@@ -117,12 +117,15 @@ const ReferenceCase kRequired[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Required, ReferenceMovies, ::testing::ValuesIn(kRequired));
 
-// The extra cases this player meets (acid-gc, acid-video, strokes_scale and gradient do not yet).
+// The extra cases this player meets (acid-video and strokes_scale do not: their references are
+// Flash Player's own anti-aliasing and stroking).
 const ReferenceCase kExtra[] = {
     {"extra/color_transform_issue_9698", "output.expected.png", 1, false, {{0, 0}}},
     {"extra/acid-color-2", "output.expected.png", 1, true, {{0, 6400}, {32, 1500}, {52, 100}, {80, 0}}},
     {"extra/acid-child", "frame5.expected.png", 5, false, {{0, 0}}},
     {"extra/acid-child", "output.expected.png", 10, false, {{0, 0}}},
+    {"extra/acid-gc", "output.expected.png", 10, false, {{0, 0}}},
+    {"extra/gradient", "output.expected.png", 1, false, {{3, 0}}},
     {"extra/acid-clip-2", "output.expected.png", 1, true, {{0, 3000}, {32, 1300}, {64, 300}, {110, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(Extra, ReferenceMovies, ::testing::ValuesIn(kExtra));
