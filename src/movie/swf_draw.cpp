@@ -34,26 +34,25 @@ uint32_t Premultiply(Rgba c) {
     return (static_cast<uint32_t>(c.a) << 24) | (pm(c.r) << 16) | (pm(c.g) << 8) | pm(c.b);
 }
 
-// The contours in device pixels, curves flattened.
-void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector<std::vector<PointD>>* out) {
+// The contours in device pixels, curves flattened, handed one by one to `ringFn` (the ring's
+// storage is reused for the next).
+template <typename RingFn>
+void ToDevice(const std::vector<Contour>& contours, const Matrix& m, RingFn&& ringFn) {
     // Curves are cut in the shape's own pixels, a tenth of a pixel close, finer when enlarged.
     double zoom = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * 20;
     float tolerance = static_cast<float>(0.1 / std::max(1.0, std::isfinite(zoom) ? zoom : 1.0));
     std::vector<float> ts;
+    std::vector<PointD> ring;
     for (const auto& c : contours) {
         if (c.segs.empty()) continue;
-        std::vector<PointD> ring;
-        ring.reserve(c.segs.size() + 1);
+        ring.clear();
         // Points as single floats in the shape's pixels, as the reference renderer keeps them.
         auto local = [](int32_t v) { return static_cast<float>(v / 20.0); };
         auto at = [&](float x, float y) {
             float a = static_cast<float>(m.a * 20), b = static_cast<float>(m.b * 20);
             float cc = static_cast<float>(m.c * 20), d = static_cast<float>(m.d * 20);
-            PointD p{a * x + cc * y + static_cast<float>(m.tx), b * x + d * y + static_cast<float>(m.ty)};
-            // Vertices on a 1/256-pixel grid, as graphics hardware places them.
-            p.x = std::round(p.x * 256) / 256;
-            p.y = std::round(p.y * 256) / 256;
-            return p;
+            // The edges put the vertices on the 1/256-pixel grid.
+            return PointD{a * x + cc * y + static_cast<float>(m.tx), b * x + d * y + static_cast<float>(m.ty)};
         };
         float px = local(c.x), py = local(c.y);
         ring.push_back(at(px, py));
@@ -73,8 +72,13 @@ void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector
             px = x;
             py = y;
         }
-        out->push_back(std::move(ring));
+        ringFn(ring);
     }
+}
+
+// Into a list of rings.
+void ToDevice(const std::vector<Contour>& contours, const Matrix& m, std::vector<std::vector<PointD>>* out) {
+    ToDevice(contours, m, [out](const std::vector<PointD>& ring) { out->push_back(ring); });
 }
 
 std::vector<Rgba> GradientTable(const FillStyle& f, const ColorTransform& cx) {
@@ -235,9 +239,9 @@ private:
         const std::vector<EdgeList>& lists = cache_.Get(&shape, m, viewScale_, [&](std::vector<EdgeList>* out) {
             for (const auto& layer : shape.layers) {
                 for (const auto& path : layer.fillPaths) {
-                    Polygons poly;
-                    ToDevice(path.contours, m, &poly.rings);
-                    BuildEdges(poly, &out->emplace_back());
+                    EdgeList& edges = out->emplace_back();
+                    ToDevice(path.contours, m, [&](const std::vector<PointD>& ring) { AddRing(ring, &edges); });
+                    SortEdges(&edges);
                 }
                 for (const auto& path : layer.linePaths) {
                     Polygons poly;

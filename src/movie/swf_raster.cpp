@@ -129,31 +129,42 @@ inline uint32_t Blend(uint32_t src, uint32_t dst, unsigned k) {
 
 }  // namespace
 
-void BuildEdges(const Polygons& poly, EdgeList* out) {
-    out->edges.clear();
-    double ymin = 1e300, ymax = -1e300;
-    auto grid = [](double v) { return std::round(std::clamp(v, -kFar, kFar) * kGrid); };
-    for (const auto& ring : poly.rings) {
-        size_t n = ring.size();
-        if (n < 2) continue;
-        for (size_t i = 0; i < n; ++i) {
-            PointD a = ring[i], b = ring[(i + 1) % n];
-            if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
-            double ax = grid(a.x), ay = grid(a.y), bx = grid(b.x), by = grid(b.y);
-            if (ay == by) continue;
-            if (ay < by) {
-                out->edges.push_back({ax, ay, bx - ax, by - ay, 1});
-            } else {
-                out->edges.push_back({bx, by, ax - bx, ay - by, -1});
-            }
-            ymin = std::min(ymin, std::min(ay, by));
-            ymax = std::max(ymax, std::max(ay, by));
-        }
+void AddRing(const std::vector<PointD>& ring, EdgeList* out) {
+    auto grid = [](double v) {
+        // Rounded half away from zero, as std::round but without a library call.
+        double x = std::clamp(v, -kFar, kFar) * kGrid;
+        return static_cast<double>(static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5));
+    };
+    size_t n = ring.size();
+    if (n < 2) return;
+    if (out->edges.empty()) {
+        out->ymin = 1e300;
+        out->ymax = -1e300;
     }
+    for (size_t i = 0; i < n; ++i) {
+        PointD a = ring[i], b = ring[i + 1 < n ? i + 1 : 0];
+        if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
+        double ax = grid(a.x), ay = grid(a.y), bx = grid(b.x), by = grid(b.y);
+        if (ay == by) continue;
+        if (ay < by) {
+            out->edges.push_back({ax, ay, bx - ax, by - ay, 1});
+        } else {
+            out->edges.push_back({bx, by, ax - bx, ay - by, -1});
+        }
+        out->ymin = std::min(out->ymin, std::min(ay, by));
+        out->ymax = std::max(out->ymax, std::max(ay, by));
+    }
+}
+
+void SortEdges(EdgeList* out) {
     std::sort(out->edges.begin(), out->edges.end(),
               [](const EdgeList::Edge& a, const EdgeList::Edge& b) { return a.y0 < b.y0; });
-    out->ymin = ymin;
-    out->ymax = ymax;
+}
+
+void BuildEdges(const Polygons& poly, EdgeList* out) {
+    out->edges.clear();
+    for (const auto& ring : poly.rings) AddRing(ring, out);
+    SortEdges(out);
 }
 
 void FillEdges(Canvas& canvas, const EdgeList& edges, bool nonZero, bool antialias, uint32_t solid,

@@ -44,6 +44,10 @@ struct EdgeList {
     double ymin = 0, ymax = 0;
 };
 void BuildEdges(const Polygons& poly, EdgeList* out);
+// The same a ring at a time: AddRing for each (closed from its last point to its first), then
+// SortEdges once.
+void AddRing(const std::vector<PointD>& ring, EdgeList* out);
+void SortEdges(EdgeList* out);
 
 // Fills the edges with `paint` (a constant colour `solid` when paint is empty).
 void FillEdges(Canvas& canvas, const EdgeList& edges, bool nonZero, bool antialias, uint32_t solid,
