@@ -232,7 +232,11 @@ private:
         double det = std::fabs(m.a * m.d - m.b * m.c);
         // The stroke width of a line style at this matrix.
         auto widthOf = [&](const LineStyle& line) {
-            double scale = (line.noHScale || line.noVScale) ? viewScale_ : std::sqrt(det);
+            // A line that keeps its width in one direction scales with the other only.
+            double scale = line.noHScale && line.noVScale ? viewScale_
+                           : line.noHScale                ? std::hypot(m.c, m.d)
+                           : line.noVScale                ? std::hypot(m.a, m.b)
+                                                          : std::sqrt(det);
             return std::max(1.0, line.width * scale);  // the thinnest line is one pixel
         };
         // One edge list per path, fills then lines, layer by layer.

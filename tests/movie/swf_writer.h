@@ -127,6 +127,67 @@ inline std::vector<uint8_t> Place(uint16_t depth, uint16_t id, int32_t x, int32_
     Translate(b, x, y);
     return Tag(26, b.out);
 }
+// PlaceObject2: new character scaled by sx, sy (16.16 fixed) and moved.
+inline std::vector<uint8_t> PlaceScaled(uint16_t depth, uint16_t id, int32_t sx, int32_t sy, int32_t x, int32_t y) {
+    Bits b;
+    b.u8(0x06);
+    b.u16(depth);
+    b.u16(id);
+    b.ub(1, 1);  // scale
+    b.ub(24, 5);
+    b.sb(sx, 24);
+    b.sb(sy, 24);
+    b.ub(0, 1);  // no rotation
+    b.ub(20, 5);
+    b.sb(x, 20);
+    b.sb(y, 20);
+    b.align();
+    return Tag(26, b.out);
+}
+
+// DefineShape4: a black vertical line `h` twips long from the origin, `width` twips wide, round
+// ends, with the flags that keep its width from scaling horizontally or vertically.
+inline std::vector<uint8_t> VerticalLine(uint16_t id, int32_t h, uint16_t width, bool noHScale, bool noVScale) {
+    Bits b;
+    b.u16(id);
+    Rect(b, -width, width, -width, h + width);  // shape bounds
+    Rect(b, 0, 0, 0, h);                        // edge bounds
+    b.u8(noHScale || noVScale ? 0x02 : 0x01);
+    b.u8(0);  // no fill styles
+    b.u8(1);  // one line style
+    b.u16(width);
+    b.ub(0, 2);  // round start cap
+    b.ub(0, 2);  // round join
+    b.ub(0, 1);  // no fill
+    b.ub(noHScale ? 1 : 0, 1);
+    b.ub(noVScale ? 1 : 0, 1);
+    b.ub(0, 1);  // no pixel hinting
+    b.ub(0, 5);
+    b.ub(0, 1);  // closed
+    b.ub(0, 2);  // round end cap
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(255);
+    b.ub(0, 4);  // fill bits
+    b.ub(1, 4);  // line bits
+    b.ub(0, 1);  // style change: move to (0,0), line style 1
+    b.ub(0x09, 5);
+    b.ub(1, 5);
+    b.sb(0, 1);
+    b.sb(0, 1);
+    b.ub(1, 1);
+    b.ub(1, 1);  // edge
+    b.ub(1, 1);  // straight
+    b.ub(16 - 2, 4);
+    b.ub(0, 1);  // not general
+    b.ub(1, 1);  // vertical
+    b.sb(h, 16);
+    b.ub(0, 6);  // end
+    b.align();
+    return Tag(83, b.out);
+}
+
 inline std::vector<uint8_t> Remove(uint16_t depth) { return Tag(28, {static_cast<uint8_t>(depth), 0}); }
 inline std::vector<uint8_t> StopAction() { return Tag(12, {0x07, 0x00}); }
 

@@ -59,6 +59,33 @@ TEST(MovieTimeline, ShapeMovesAcrossThreeFramesThenLoops) {
     }
 }
 
+TEST(MovieShapes, LineWidthsScaleOnlyWhereTheirFlagsAllow) {
+    struct Case {
+        const char* name;
+        bool noHScale, noVScale;
+        int pixels;  // the line's width across
+    };
+    // A 1 px line stretched 4 times horizontally, not vertically.
+    const Case cases[] = {
+        {"scales both ways: by the square root of the area", false, false, 2},
+        {"scales only vertically", true, false, 1},
+        {"scales only horizontally", false, true, 4},
+        {"never scales", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        auto data = Movie(20, 20, 1,
+                          {Background(255, 255, 255), VerticalLine(1, 200, 20, c.noHScale, c.noVScale),
+                           PlaceScaled(1, 1, 4 << 16, 1 << 16, 200, 0), ShowFrame()});
+        auto m = movie::ParseMovie(data.data(), data.size());
+        ASSERT_TRUE(m) << c.name;
+        movie::MoviePlayback p(*m, true);
+        auto px = Draw(p, 20, 20);
+        int dark = 0;
+        for (int x = 0; x < 20; ++x) dark += px[5 * 20 + x] == 0xFF000000u;
+        EXPECT_EQ(dark, c.pixels) << c.name;
+    }
+}
+
 TEST(MovieTimeline, LoopOffStopsOnTheLastFrame) {
     auto data = Moving();
     auto m = movie::ParseMovie(data.data(), data.size());
