@@ -35,3 +35,5 @@ fi
 
 # SQLite amalgamation, pinned and checked; fetched into a cache so the build needs no network.
 "$here/tools/fetch-sqlite.sh"
+# zlib for compressed movies, pinned and checked the same way.
+"$here/tools/fetch-zlib.sh"

@@ -15,6 +15,8 @@ done
 bash tools/fuzz-mail.sh
 # The window-free readers under the fuzzer on this host, for a bounded time.
 bash tools/fuzz-parsers.sh
+# The movie parser under libFuzzer with AddressSanitizer for a minute; a crash fails the run.
+bash tools/fuzz-movie.sh 60
 export ZENTRI_ARTIFACTS="$here/build/artifacts"
 mkdir -p "$ZENTRI_ARTIFACTS"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -5,8 +5,8 @@
 namespace movie {
 
 struct PlayOptions {
-  bool loop = true;  // start again after the last frame
-  int quality = 1;   // 0 low (no anti-aliasing), 1 high, 2 auto-low, 3 auto-high (2 and 3 draw as high)
+    bool loop = true;  // start again after the last frame
+    int quality = 1;   // 0 low (no anti-aliasing), 1 high, 2 auto-low, 3 auto-high (2 and 3 draw as high)
 };
 
 // Creates the player: a child window of `parent` at `bounds` that draws the movie scaled to show
@@ -15,7 +15,6 @@ struct PlayOptions {
 // parse shows an empty black window, never a message. The window never takes the focus and answers
 // WM_NCHITTEST with HTTRANSPARENT, so keys and the mouse belong to the parent. GDI+ is started by
 // the library on first use. Returns null only when the window cannot be created.
-HWND CreateMoviePlayer(HWND parent, const RECT& bounds, const std::string& pathUtf8,
-                       const PlayOptions& options);
+HWND CreateMoviePlayer(HWND parent, const RECT& bounds, const std::string& pathUtf8, const PlayOptions& options);
 
 }  // namespace movie

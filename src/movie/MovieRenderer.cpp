@@ -1,0 +1,101 @@
+#include "movie/MovieRenderer.h"
+
+#include <algorithm>
+
+#include <shlwapi.h>
+
+#include "movie/swf_parser.h"
+#include "platform/unique_handle.h"
+#include "platform/utf.h"
+
+namespace movie {
+
+bool EnsureGdiplus() {
+    static bool started = [] {
+        Gdiplus::GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    return started;
+}
+
+FrameRenderer::FrameRenderer(const Movie& movie) : movie_(movie) {}
+
+void FrameRenderer::Render(const MoviePlayback& playback, uint32_t* pixels, int width, int height, bool antialias) {
+    DrawFrame(playback, pixels, width, height, width, antialias, this, &edges_);
+}
+
+void FrameRenderer::Render(const MoviePlayback& playback, Gdiplus::Bitmap& target, bool antialias) {
+    Gdiplus::Rect all(0, 0, static_cast<INT>(target.GetWidth()), static_cast<INT>(target.GetHeight()));
+    Gdiplus::BitmapData data{};
+    if (target.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) !=
+        Gdiplus::Ok)
+        return;
+    if (data.Stride > 0)
+        DrawFrame(playback, static_cast<uint32_t*>(data.Scan0), all.Width, all.Height, data.Stride / 4, antialias, this,
+                  &edges_);
+    target.UnlockBits(&data);
+}
+
+const DecodedBitmap* FrameRenderer::Get(uint16_t id) {
+    auto found = bitmaps_.find(id);
+    if (found != bitmaps_.end()) return found->second.get();
+    auto& slot = bitmaps_[id];  // a bitmap that fails to decode is tried once
+    auto it = movie_.characters.find(id);
+    if (it == movie_.characters.end() || !it->second.bitmap) return nullptr;
+    const Bitmap& src = *it->second.bitmap;
+    auto out = std::make_unique<DecodedBitmap>();
+    if (!src.argb.empty()) {
+        out->width = src.width;
+        out->height = src.height;
+        out->argb = src.argb;
+    } else if (!src.encoded.empty() && src.encoded.size() < UINT_MAX && EnsureGdiplus()) {
+        IStream* stream = SHCreateMemStream(src.encoded.data(), static_cast<UINT>(src.encoded.size()));
+        if (!stream) return nullptr;
+        {
+            Gdiplus::Bitmap decoded(stream);
+            UINT w = decoded.GetWidth(), h = decoded.GetHeight();
+            Gdiplus::BitmapData data{};
+            Gdiplus::Rect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
+            if (decoded.GetLastStatus() == Gdiplus::Ok && w > 0 && h > 0 && size_t{w} * h <= (16u << 20) &&
+                decoded.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+                out->width = static_cast<int>(w);
+                out->height = static_cast<int>(h);
+                out->argb.resize(size_t{w} * h);
+                for (UINT y = 0; y < h; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) +
+                                                                        static_cast<ptrdiff_t>(y) * data.Stride);
+                    std::copy(row, row + w, out->argb.begin() + static_cast<ptrdiff_t>(size_t{y} * w));
+                }
+                decoded.UnlockBits(&data);
+                std::vector<uint8_t> alpha;
+                if (InflateAlphaPlane(src, out->argb.size(), &alpha)) {
+                    for (size_t i = 0; i < alpha.size(); ++i)
+                        out->argb[i] = (out->argb[i] & 0xFFFFFFu) | (uint32_t{alpha[i]} << 24);
+                }
+            }
+        }
+        stream->Release();
+    }
+    if (out->argb.empty()) return nullptr;
+    slot = std::move(out);
+    return slot.get();
+}
+
+std::vector<uint8_t> ReadMovieFile(const std::string& pathUtf8) {
+    std::vector<uint8_t> data;
+    if (pathUtf8.empty()) return data;
+    HANDLE h = CreateFileW(platform::Widen(pathUtf8).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return data;
+    platform::UniqueHandle file(h);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > (256 << 20)) return data;
+    data.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &got, nullptr) || got != data.size())
+        data.clear();
+    return data;
+}
+
+}  // namespace movie

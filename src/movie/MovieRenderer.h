@@ -1,0 +1,47 @@
+#pragma once
+// The frame drawing on Windows: GDI+ decodes the JPEG data of bitmap fills (once, then cached) and
+// carries the pixels; the shapes are drawn by the movie's own rasteriser, which draws the same
+// everywhere.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "movie/swf_draw.h"
+#include "movie/swf_model.h"
+#include "movie/swf_timeline.h"
+
+namespace movie {
+
+// Starts GDI+ once for the process; false when it cannot start.
+bool EnsureGdiplus();
+
+class FrameRenderer : private BitmapSource {
+public:
+    explicit FrameRenderer(const Movie& movie);
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Draws the current frame into top-down premultiplied 32-bit pixels, the whole stage fitted in
+    // (proportions kept, centred, the bars in the background colour). At the stage size the scale
+    // is exactly 1.
+    void Render(const MoviePlayback& playback, uint32_t* pixels, int width, int height, bool antialias);
+    // The same into a GDI+ bitmap.
+    void Render(const MoviePlayback& playback, Gdiplus::Bitmap& target, bool antialias);
+
+private:
+    const DecodedBitmap* Get(uint16_t id) override;
+
+    const Movie& movie_;
+    std::unordered_map<uint16_t, std::unique_ptr<DecodedBitmap>> bitmaps_;
+    EdgeCache edges_;
+};
+
+// Reads a whole file (UTF-8 path); empty when it cannot be read.
+std::vector<uint8_t> ReadMovieFile(const std::string& pathUtf8);
+
+}  // namespace movie

@@ -1,0 +1,27 @@
+#pragma once
+// Reads a whole movie file (FWS or CWS) into a Movie. Never trusts the file: a header that is not
+// a movie gives null; a file cut short or broken inside gives the part read before the fault.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "movie/swf_model.h"
+
+namespace movie {
+
+struct ParseLimits {
+    size_t maxBody = 64u << 20;          // bytes after decompression
+    size_t maxBitmapPixels = 16u << 20;  // per bitmap
+};
+
+std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits = {});
+
+// Inflates a zlib stream into at most `maxOut` bytes; false when the stream is broken or cut short
+// (what came out before stays in `out`).
+bool Inflate(const uint8_t* data, size_t size, size_t maxOut, std::vector<uint8_t>* out);
+
+// The straight-alpha ARGB pixels of JPEG3's alpha plane laid over decoded colour pixels.
+bool InflateAlphaPlane(const Bitmap& bitmap, size_t pixels, std::vector<uint8_t>* alpha);
+
+}  // namespace movie

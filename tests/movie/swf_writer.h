@@ -1,0 +1,230 @@
+#pragma once
+// Writes small movies for tests: the header, a few tags, bit fields as the format packs them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+namespace swftest {
+
+class Bits {
+public:
+    void ub(uint32_t v, unsigned n) {
+        for (unsigned i = n; i-- > 0;) {
+            cur_ = static_cast<uint8_t>((cur_ << 1) | ((v >> i) & 1));
+            if (++count_ == 8) flush();
+        }
+    }
+    void sb(int32_t v, unsigned n) { ub(static_cast<uint32_t>(v), n); }
+    void align() {
+        if (count_) {
+            cur_ = static_cast<uint8_t>(cur_ << (8 - count_));
+            flush();
+        }
+    }
+    void u8(uint8_t v) {
+        align();
+        out.push_back(v);
+    }
+    void u16(uint16_t v) {
+        u8(static_cast<uint8_t>(v));
+        u8(static_cast<uint8_t>(v >> 8));
+    }
+    void u32(uint32_t v) {
+        u16(static_cast<uint16_t>(v));
+        u16(static_cast<uint16_t>(v >> 16));
+    }
+    void bytes(const std::vector<uint8_t>& b) {
+        align();
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    std::vector<uint8_t> out;
+
+private:
+    void flush() {
+        out.push_back(cur_);
+        cur_ = 0;
+        count_ = 0;
+    }
+    uint8_t cur_ = 0;
+    unsigned count_ = 0;
+};
+
+inline void Rect(Bits& b, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    b.ub(20, 5);
+    b.sb(x0, 20);
+    b.sb(x1, 20);
+    b.sb(y0, 20);
+    b.sb(y1, 20);
+    b.align();
+}
+
+// A matrix that only moves (twips).
+inline void Translate(Bits& b, int32_t x, int32_t y) {
+    b.ub(0, 1);
+    b.ub(0, 1);
+    b.ub(20, 5);
+    b.sb(x, 20);
+    b.sb(y, 20);
+    b.align();
+}
+
+inline std::vector<uint8_t> Tag(uint16_t code, const std::vector<uint8_t>& body) {
+    Bits b;
+    b.u16(static_cast<uint16_t>((code << 6) | 0x3F));
+    b.u32(static_cast<uint32_t>(body.size()));
+    b.bytes(body);
+    return b.out;
+}
+
+inline std::vector<uint8_t> Background(uint8_t r, uint8_t g, uint8_t bl) { return Tag(9, {r, g, bl}); }
+inline std::vector<uint8_t> ShowFrame() { return Tag(1, {}); }
+inline std::vector<uint8_t> End() { return {0, 0}; }
+
+// DefineShape: a solid rectangle w x h twips at the origin.
+inline std::vector<uint8_t> RectShape(uint16_t id, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t bl) {
+    Bits b;
+    b.u16(id);
+    Rect(b, 0, w, 0, h);
+    b.u8(1);  // one fill style
+    b.u8(0);
+    b.u8(r);
+    b.u8(g);
+    b.u8(bl);
+    b.u8(0);  // no line styles
+    b.ub(1, 4);
+    b.ub(0, 4);
+    b.ub(0, 1);  // style change: move to (0,0), fill1 = 1
+    b.ub(0x05, 5);
+    b.ub(1, 5);
+    b.sb(0, 1);
+    b.sb(0, 1);
+    b.ub(1, 1);
+    auto line = [&](bool vertical, int32_t d) {
+        b.ub(1, 1);  // edge
+        b.ub(1, 1);  // straight
+        b.ub(16 - 2, 4);
+        b.ub(0, 1);  // not general
+        b.ub(vertical ? 1 : 0, 1);
+        b.sb(d, 16);
+    };
+    line(false, w);
+    line(true, h);
+    line(false, -w);
+    line(true, -h);
+    b.ub(0, 6);  // end
+    b.align();
+    return Tag(2, b.out);
+}
+
+// PlaceObject2: new character (when id != 0) or a move, with a translation.
+inline std::vector<uint8_t> Place(uint16_t depth, uint16_t id, int32_t x, int32_t y) {
+    Bits b;
+    b.u8(static_cast<uint8_t>(0x04 | (id ? 0x02 : 0x01)));
+    b.u16(depth);
+    if (id) b.u16(id);
+    Translate(b, x, y);
+    return Tag(26, b.out);
+}
+// PlaceObject2: new character scaled by sx, sy (16.16 fixed) and moved.
+inline std::vector<uint8_t> PlaceScaled(uint16_t depth, uint16_t id, int32_t sx, int32_t sy, int32_t x, int32_t y) {
+    Bits b;
+    b.u8(0x06);
+    b.u16(depth);
+    b.u16(id);
+    b.ub(1, 1);  // scale
+    b.ub(24, 5);
+    b.sb(sx, 24);
+    b.sb(sy, 24);
+    b.ub(0, 1);  // no rotation
+    b.ub(20, 5);
+    b.sb(x, 20);
+    b.sb(y, 20);
+    b.align();
+    return Tag(26, b.out);
+}
+
+// DefineShape4: a black vertical line `h` twips long from the origin, `width` twips wide, round
+// ends, with the flags that keep its width from scaling horizontally or vertically.
+inline std::vector<uint8_t> VerticalLine(uint16_t id, int32_t h, uint16_t width, bool noHScale, bool noVScale) {
+    Bits b;
+    b.u16(id);
+    Rect(b, -width, width, -width, h + width);  // shape bounds
+    Rect(b, 0, 0, 0, h);                        // edge bounds
+    b.u8(noHScale || noVScale ? 0x02 : 0x01);
+    b.u8(0);  // no fill styles
+    b.u8(1);  // one line style
+    b.u16(width);
+    b.ub(0, 2);  // round start cap
+    b.ub(0, 2);  // round join
+    b.ub(0, 1);  // no fill
+    b.ub(noHScale ? 1 : 0, 1);
+    b.ub(noVScale ? 1 : 0, 1);
+    b.ub(0, 1);  // no pixel hinting
+    b.ub(0, 5);
+    b.ub(0, 1);  // closed
+    b.ub(0, 2);  // round end cap
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(255);
+    b.ub(0, 4);  // fill bits
+    b.ub(1, 4);  // line bits
+    b.ub(0, 1);  // style change: move to (0,0), line style 1
+    b.ub(0x09, 5);
+    b.ub(1, 5);
+    b.sb(0, 1);
+    b.sb(0, 1);
+    b.ub(1, 1);
+    b.ub(1, 1);  // edge
+    b.ub(1, 1);  // straight
+    b.ub(16 - 2, 4);
+    b.ub(0, 1);  // not general
+    b.ub(1, 1);  // vertical
+    b.sb(h, 16);
+    b.ub(0, 6);  // end
+    b.align();
+    return Tag(83, b.out);
+}
+
+inline std::vector<uint8_t> Remove(uint16_t depth) { return Tag(28, {static_cast<uint8_t>(depth), 0}); }
+inline std::vector<uint8_t> StopAction() { return Tag(12, {0x07, 0x00}); }
+
+inline std::vector<uint8_t> Sprite(uint16_t id, uint16_t frames, const std::vector<std::vector<uint8_t>>& tags) {
+    Bits b;
+    b.u16(id);
+    b.u16(frames);
+    for (const auto& t : tags) b.bytes(t);
+    b.bytes(End());
+    return Tag(39, b.out);
+}
+
+// A whole movie: stage w x h pixels, 12 frames a second.
+inline std::vector<uint8_t> Movie(int w, int h, uint16_t frames, const std::vector<std::vector<uint8_t>>& tags,
+                                  bool compressed = false) {
+    Bits body;
+    Rect(body, 0, w * 20, 0, h * 20);
+    body.u16(12 << 8);
+    body.u16(frames);
+    for (const auto& t : tags) body.bytes(t);
+    body.bytes(End());
+    Bits file;
+    file.u8(compressed ? 'C' : 'F');
+    file.u8('W');
+    file.u8('S');
+    file.u8(10);
+    file.u32(static_cast<uint32_t>(body.out.size() + 8));
+    if (!compressed) {
+        file.bytes(body.out);
+        return file.out;
+    }
+    uLongf size = compressBound(static_cast<uLong>(body.out.size()));
+    std::vector<uint8_t> packed(size);
+    compress2(packed.data(), &size, body.out.data(), static_cast<uLong>(body.out.size()), 9);
+    packed.resize(size);
+    file.bytes(packed);
+    return file.out;
+}
+
+}  // namespace swftest
