@@ -6,7 +6,7 @@
 
 #include "movie/MovieRenderer.h"
 #include "movie/swf_parser.h"
-#include "platform/unique_handle.h"
+#include "platform/UniqueHandle.h"
 
 namespace movie {
 

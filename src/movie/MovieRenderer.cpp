@@ -5,8 +5,8 @@
 #include <shlwapi.h>
 
 #include "movie/swf_parser.h"
-#include "platform/unique_handle.h"
-#include "platform/utf.h"
+#include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
 
 namespace movie {
 

@@ -8,7 +8,7 @@
 
 #include "movie/MovieRenderer.h"
 #include "movie/swf_parser.h"
-#include "platform/utf.h"
+#include "platform/Utf.h"
 
 namespace {
 
