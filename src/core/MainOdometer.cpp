@@ -76,8 +76,7 @@ void ShowOdoReading(HWND mainWindow) {
 }
 
 void SaveOdoDistance() {
-    platform::WriteSetting(platform::keys::kCurrentDistance,
-                           DistanceSetting(Odo.Distance, UserDecimalSeparator()));
+    platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
 }
 
 std::optional<OdoPoint> CursorPosition() {

@@ -205,8 +205,8 @@ HWND Loaded() {
     int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
     Startup* state = platform::CreateWithState(std::make_unique<Startup>(), [&](Startup* s) {
-        return CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), L"", WS_POPUP, x, y, kWidth, kHeight, nullptr,
-                               nullptr, inst, s);
+        return CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), L"", WS_POPUP, x, y, kWidth, kHeight, nullptr, nullptr,
+                               inst, s);
     });
     if (!state) return nullptr;
     Form_Load(*state);

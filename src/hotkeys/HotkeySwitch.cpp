@@ -28,9 +28,8 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD
     return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
                            platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
                            platform::TwipsToPixels(twips.right - twips.left),
-                           platform::TwipsToPixels(twips.bottom - twips.top),
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+                           platform::TwipsToPixels(twips.bottom - twips.top), parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 TOOLINFOW ToolOf(HWND image) {

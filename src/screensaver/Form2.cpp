@@ -80,9 +80,11 @@ HWND Item(const Form2& f, int id) { return GetDlgItem(f.hwnd, id); }
 void CreateControls(Form2& f) {
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(f.hwnd, GWLP_HINSTANCE));
     for (const ControlSpec& c : kControls) {
-        int height = c.id == kIdQuality ? platform::TwipsToPixels(c.rect.height) + kQualityDropHeight : platform::TwipsToPixels(c.rect.height);
+        int height = c.id == kIdQuality ? platform::TwipsToPixels(c.rect.height) + kQualityDropHeight
+                                        : platform::TwipsToPixels(c.rect.height);
         HWND item = CreateWindowExW(0, c.cls, platform::Widen(c.caption).c_str(), WS_CHILD | WS_VISIBLE | c.style,
-                                    platform::TwipsToPixels(c.rect.left), platform::TwipsToPixels(c.rect.top), platform::TwipsToPixels(c.rect.width), height, f.hwnd,
+                                    platform::TwipsToPixels(c.rect.left), platform::TwipsToPixels(c.rect.top),
+                                    platform::TwipsToPixels(c.rect.width), height, f.hwnd,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), inst, nullptr);
         SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(f.font.get()), FALSE);
     }
@@ -98,13 +100,15 @@ void Form_Load(Form2& f) {
     SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
     // As in a dialog, the keys start at the first control, so Enter and Esc work at once.
     SetFocus(Item(f, kIdFileName));
-    if (platform::ReadSetting(platform::keys::kSaverFile) == kNoMovie) return;  // nothing saved yet: the first state stays
+    if (platform::ReadSetting(platform::keys::kSaverFile) == kNoMovie)
+        return;  // nothing saved yet: the first state stays
     SetWindowTextW(Item(f, kIdFileName), platform::Widen(platform::ReadSetting(platform::keys::kSaverFile)).c_str());
     std::optional<int> quality = QualityItemOf(platform::ReadSetting(platform::keys::kSaverQuality));
     SendMessageW(Item(f, kIdQuality), CB_SETCURSEL, static_cast<WPARAM>(quality.value_or(-1)), 0);
     bool looped = LoopOf(platform::ReadSetting(platform::keys::kSaverLoop));
     SendMessageW(Item(f, kIdLooped), BM_SETCHECK, looped ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE, SliderValueOf(platform::ReadSetting(platform::keys::kSaverSpeed)));
+    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE,
+                 SliderValueOf(platform::ReadSetting(platform::keys::kSaverSpeed)));
 }
 
 void Command1_Click(Form2& f) {
@@ -130,7 +134,8 @@ void Command2_Click(Form2& f) {
     platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
     bool looped = SendMessageW(Item(f, kIdLooped), BM_GETCHECK, 0, 0) == BST_CHECKED;
     platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
-    platform::WriteSetting(platform::keys::kSaverSpeed, std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    platform::WriteSetting(platform::keys::kSaverSpeed,
+                           std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
     DestroyWindow(f.hwnd);
 }
 

@@ -24,8 +24,8 @@ template <class State>
 State* CreateForm(HINSTANCE instance, const wchar_t* cls, const std::wstring& caption, DWORD style, SIZE size,
                   HMENU menu, std::unique_ptr<State> state) {
     return platform::CreateWithState(std::move(state), [&](State* s) {
-        return CreateWindowExW(0, cls, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
-                               nullptr, menu, instance, s);
+        return CreateWindowExW(0, cls, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
+                               menu, instance, s);
     });
 }
 
