@@ -3,7 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "platform/Settings.h"
+#include "platform/Controls.h"
+#include "platform/SettingsKeys.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "res/core_ids.h"
@@ -47,8 +48,7 @@ void CreateOdoLabel(HWND mainWindow) {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
                                  GetModuleHandleW(nullptr), nullptr);
     if (!label) return;
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+    HFONT font = platform::SimSunFont(-12).release();
     if (!font) return;
     if (!SetWindowSubclass(label, LabelProc, kLabelSubclass, reinterpret_cast<DWORD_PTR>(font))) {
         DeleteObject(font);
@@ -59,8 +59,8 @@ void CreateOdoLabel(HWND mainWindow) {
 
 void InitMouse(HWND mainWindow) {
     SetOdoTimer(mainWindow, true);
-    std::string unit = platform::ReadSetting(platform::kSettingsApp, "Config", kCurrentUnitKey, "1");
-    std::string distance = platform::ReadSetting(platform::kSettingsApp, "Config", kCurrentDistanceKey, "0");
+    std::string unit = platform::ReadSetting(platform::keys::kCurrentUnit);
+    std::string distance = platform::ReadSetting(platform::keys::kCurrentDistance);
     StartOdometer(Odo, unit, distance, UserDecimalSeparator(), CursorPosition(), ScreenTwipsPerPixel());
 }
 
@@ -76,8 +76,7 @@ void ShowOdoReading(HWND mainWindow) {
 }
 
 void SaveOdoDistance() {
-    platform::WriteSetting(platform::kSettingsApp, "Config", kCurrentDistanceKey,
-                    DistanceSetting(Odo.Distance, UserDecimalSeparator()));
+    platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
 }
 
 std::optional<OdoPoint> CursorPosition() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/Odometer.h"
+#include "platform/SettingsKeys.h"
 
 namespace core {
 
@@ -14,8 +15,8 @@ extern OdoState Odo;
 
 inline constexpr UINT_PTR kTmrSysId = 0x4F44;
 inline constexpr UINT kTmrSysInterval = 300;
-inline constexpr const char* kCurrentUnitKey = "Current Unit";
-inline constexpr const char* kCurrentDistanceKey = "Current Distance";
+inline constexpr const char* kCurrentUnitKey = platform::keys::kCurrentUnit.name.data();
+inline constexpr const char* kCurrentDistanceKey = platform::keys::kCurrentDistance.name.data();
 
 // Label1 of the main window, which shows the reading.
 void CreateOdoLabel(HWND mainWindow);

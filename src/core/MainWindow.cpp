@@ -12,7 +12,8 @@
 #include "mail/MailSettings.h"
 #include "mail/MailSettingsDialog.h"
 #include "platform/World.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "platform/Twips.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
 #include "res/ids.h"
@@ -24,7 +25,6 @@ HWND MainHwnd = nullptr;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kCloseQuestion = "关闭程序将导致快捷键不可用，确定吗？\r\n隐藏本界面请点击窗口空白处！";
 constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏窗体";
 
@@ -36,6 +36,7 @@ skin::SkinSpec MainSkinSpec() {
 
 struct FormMain {
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     skin::SkinForm skin{MainSkinSpec()};
     bool closeFromControlMenu = false;  // set by the system menu's Close (Alt+F4 included)
     bool unloading = false;
@@ -43,18 +44,18 @@ struct FormMain {
 
 FormMain* State(HWND hwnd) { return platform::StateOf<FormMain>(hwnd); }
 
-int PixelWidth() { return kMainWidthTwips / kTwipsPerPixel; }
-int PixelHeight() { return kMainHeightTwips / kTwipsPerPixel; }
+int PixelWidth() { return platform::TwipsToPixels(kMainWidthTwips); }
+int PixelHeight() { return platform::TwipsToPixels(kMainHeightTwips); }
 
 void StartChecks(FormMain&) {
     mail::LoadMailSettings();
-    if (platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") != "yes") {
+    if (platform::ReadSetting(platform::keys::kFirstrun) != "yes") {
         if (platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
                              MB_YESNO | MB_ICONQUESTION, "设置") == platform::kAnswerYes)
             mail::ShowMailSettings();
-        platform::WriteSetting(platform::kSettingsApp, "config", "Firstrun", "yes");
+        platform::WriteSetting(platform::keys::kFirstrun, "yes");
     }
-    if (platform::ReadSetting(platform::kSettingsApp, "Config", "startup") == "check") mail::StartMailChecker();
+    if (platform::ReadSetting(platform::keys::kStartup) == "check") mail::StartMailChecker();
 }
 
 void Form_Load(FormMain& f) {
@@ -160,8 +161,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         Form_Unload(*f);
         return 0;
     case WM_NCDESTROY:
-        platform::DetachWindowState(hwnd);
-        delete f;
+        platform::EndWindowState(hwnd, f);
         MainHwnd = nullptr;
         hotkeys::Host = {};
         PostQuitMessage(0);
@@ -189,14 +189,13 @@ HWND FormMain_Load() {
 
     int x = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) / 2;
-    auto* state = new FormMain;
-    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), platform::Widen(kMainCaption).c_str(),
-                                WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, PixelWidth(),
-                                PixelHeight(), nullptr, nullptr, inst, state);
-    if (!hwnd) {
-        delete state;
-        return nullptr;
-    }
+    FormMain* state = platform::CreateWithState(std::make_unique<FormMain>(), [&](FormMain* s) {
+        return CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), platform::Widen(kMainCaption).c_str(),
+                               WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, PixelWidth(),
+                               PixelHeight(), nullptr, nullptr, inst, s);
+    });
+    if (!state) return nullptr;
+    HWND hwnd = state->hwnd;
     hotkeys::CreateHotkeySwitch(hwnd);
     CreateOdoLabel(hwnd);
     Form_Load(*state);

@@ -9,6 +9,8 @@
 
 #include "core/MainWindow.h"
 #include "platform/ModalWindow.h"
+#include "platform/Controls.h"
+#include "platform/Twips.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
@@ -22,9 +24,8 @@
 namespace core {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int kWidth = 6300 / kTwipsPerPixel;
-constexpr int kHeight = 3960 / kTwipsPerPixel;
+const int kWidth = platform::TwipsToPixels(6300);
+const int kHeight = platform::TwipsToPixels(3960);
 constexpr UINT_PTR kTimer1Id = 1;
 
 struct LabelDesign {
@@ -49,6 +50,7 @@ const std::array<LabelDesign, 6> kLabels = {{
 
 struct Startup {
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     platform::UniqueHbitmap picture;
     platform::UniqueHfont font;
     platform::UniqueHfont bold;
@@ -64,11 +66,6 @@ const LabelDesign* DesignOf(HWND label) {
     for (const LabelDesign& d : kLabels)
         if (d.id == id) return &d;
     return nullptr;
-}
-
-HFONT MakeFont(int height, int weight) {
-    return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
 }
 
 // The labels are transparent: whatever lay under a changed label is painted again first.
@@ -87,8 +84,8 @@ void Show(HWND hwnd, int id) { ShowWindow(GetDlgItem(hwnd, id), SW_SHOW); }
 void Form_Load(Startup& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     s.picture.reset(skin::LoadPackedBitmap(inst, IDB_SPLASH));
-    s.font.reset(MakeFont(-12, FW_NORMAL));
-    s.bold.reset(MakeFont(-16, FW_BOLD));
+    s.font = platform::SimSunFont(-12);
+    s.bold = platform::SimSunFont(-16, FW_BOLD);
     s.hand.reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, s.hwnd, nullptr, inst, nullptr);
@@ -180,8 +177,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(hwnd, kTimer1Id);
         return 0;
     case WM_NCDESTROY:
-        platform::DetachWindowState(hwnd);
-        delete s;
+        platform::EndWindowState(hwnd, s);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -209,15 +205,13 @@ HWND Loaded() {
 
     int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    auto* state = new Startup;
-    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), L"", WS_POPUP, x, y, kWidth, kHeight, nullptr,
-                                nullptr, inst, state);
-    if (!hwnd) {
-        if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
-        return nullptr;
-    }
+    Startup* state = platform::CreateWithState(std::make_unique<Startup>(), [&](Startup* s) {
+        return CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), L"", WS_POPUP, x, y, kWidth, kHeight, nullptr, nullptr,
+                               inst, s);
+    });
+    if (!state) return nullptr;
     Form_Load(*state);
-    return hwnd;
+    return state->hwnd;
 }
 
 }  // namespace

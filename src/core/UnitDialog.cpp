@@ -9,7 +9,7 @@
 #include "core/MainOdometer.h"
 #include "platform/ModalWindow.h"
 #include "platform/World.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "platform/WindowState.h"
 #include "res/core_ids.h"
 #include "skin/SkinForm.h"
@@ -31,6 +31,7 @@ constexpr OptionPlace kOptions[] = {
 struct FrmUnits {
     skin::SkinForm skin;
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
 
     FrmUnits()
         : skin(skin::SkinSpec{5460, 4470, kFrmUnitsCaption, {360, 3790, 3700, 375}, 4870, 3750, true,
@@ -68,7 +69,7 @@ void CmdOk_Click(FrmUnits& f) {
         }
     }
     ApplyUnit(Odo, Odo.UnitIndex);
-    platform::WriteSetting(platform::kSettingsApp, "Config", kCurrentUnitKey, std::to_string(Odo.UnitIndex));
+    platform::WriteSetting(platform::keys::kCurrentUnit, std::to_string(Odo.UnitIndex));
     DestroyWindow(f.hwnd);
 }
 
@@ -95,8 +96,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
     if (msg == WM_NCDESTROY) {
-        platform::DetachWindowState(hwnd);
-        delete f;
+        platform::EndWindowState(hwnd, f);
         return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (handled) return result;
@@ -125,12 +125,11 @@ void FrmUnits_ShowModal(HWND owner) {
     }
     HICON icon = MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(MainHwnd, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kFrmUnitsClass, WndProc, icon);
-    auto* state = new FrmUnits;
-    HWND hwnd = skin::CreateSkinWindow(kFrmUnitsClass, state->skin.Spec(), state, owner);
-    if (!hwnd) {
-        if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
-        return;
-    }
+    FrmUnits* state = platform::CreateWithState(std::make_unique<FrmUnits>(), [&](FrmUnits* s) {
+        return skin::CreateSkinWindow(kFrmUnitsClass, s->skin.Spec(), s, owner);
+    });
+    if (!state) return;
+    HWND hwnd = state->hwnd;
     // The frame of option buttons paints no inside of its own: the window's paint must reach under it.
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     Form_Load(*state);

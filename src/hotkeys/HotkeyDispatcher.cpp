@@ -6,7 +6,7 @@
 #include "hotkeys/HotkeyTable.h"
 #include "platform/NumberText.h"
 #include "platform/World.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Utf.h"
 #include "skin/VendorLinks.h"
 
@@ -25,10 +25,10 @@ void Open(const std::string& target, int show) {
 void RunProgramSlot(int i) {
     if (!HkEnabled[static_cast<size_t>(i)]) return;
     std::string target = GetHkPath(i);
-    auto mode = platform::ReadInt32(ReadTable(kShowModeKey, "1"));
+    auto mode = platform::ReadInt32(platform::ReadSetting(platform::keys::kShowMode));
     if (!mode) return;  // a window mode that is no number: the press does nothing
     ShowChoice show = ShowChoiceFor(*mode);
-    if (ReadTable(kAskKey, "0") == "1") {
+    if (platform::ReadSetting(platform::keys::kAsk) == "1") {
         SetForegroundWindow(Host.owner);
         std::string question = std::string(kAskStartText) + show.word + "\r\n" + target + "?";
         if (platform::MsgBox(question, MB_YESNO, kAskStartTitle) == platform::kAnswerNo) return;
@@ -55,7 +55,7 @@ void OnHotkey(WPARAM id) {
 }
 
 void Confirm(const char* text, const char* title, void (*run)()) {
-    if (platform::ReadSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey) == "yes") {
+    if (platform::ReadSetting(platform::keys::kNoAlert) == "yes") {
         run();
         return;
     }

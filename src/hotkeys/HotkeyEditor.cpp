@@ -14,6 +14,7 @@
 #include "hotkeys/HotkeyState.h"
 #include "hotkeys/HotkeyTable.h"
 #include "hotkeys/KeyText.h"
+#include "platform/Controls.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModalWindow.h"
 #include "platform/NumberText.h"
@@ -133,7 +134,7 @@ Form3::Form3()
 
 // ---- small helpers ----
 
-std::string GetText(HWND h) { return platform::Narrow(skin::WindowTextOf(h)); }
+std::string GetText(HWND h) { return platform::WindowTextUtf8(h); }
 void SetText(HWND h, const std::string& text) { SetWindowTextW(h, platform::Widen(text).c_str()); }
 bool Ticked(HWND box) { return Button_GetCheck(box) != BST_UNCHECKED; }
 void Tick(HWND box, bool on) { Button_SetCheck(box, on ? BST_CHECKED : BST_UNCHECKED); }

@@ -4,13 +4,14 @@
 
 #include "hotkeys/HotkeyRegistration.h"
 #include "hotkeys/HotkeyState.h"
+#include "platform/Controls.h"
+#include "platform/Twips.h"
 #include "platform/Utf.h"
 #include "res/hotkeys_ids.h"
 
 namespace hotkeys {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Bottom left of the panel: the picture, then its label.
 constexpr RECT kImage7Twips = {360, 4905, 600, 5145};
 constexpr RECT kLabel7Twips = {660, 4950, 1860, 5160};
@@ -25,10 +26,10 @@ HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr;
 HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips,
                  int id) {
     return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
-                           twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel,
-                           (twips.right - twips.left) / kTwipsPerPixel, (twips.bottom - twips.top) / kTwipsPerPixel,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+                           platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
+                           platform::TwipsToPixels(twips.right - twips.left),
+                           platform::TwipsToPixels(twips.bottom - twips.top), parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 TOOLINFOW ToolOf(HWND image) {
@@ -86,8 +87,7 @@ void CreateHotkeySwitch(HWND mainWindow) {
     }
     HWND label = CreateChild(mainWindow, L"STATIC", kSwitchOff, SS_LEFT, kLabel7Twips, IDC_LABEL7);
     if (label) {
-        HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+        HFONT font = platform::SimSunFont(-12).release();
         if (font) {
             SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             SetPropW(label, kFontProp, font);

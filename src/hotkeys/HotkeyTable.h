@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SettingsKeys.h"
+
 namespace hotkeys {
 
-inline constexpr const char* kTableSection = "Explorer";
-inline constexpr const char* kShowModeKey = "ShowMode";
-inline constexpr const char* kAskKey = "Kjxw";
-inline constexpr const char* kWebAddressKey = "TxtIetNr";
-inline constexpr const char* kConfigSection = "Config";
-inline constexpr const char* kNoAlertKey = "noalert";
+inline constexpr const char* kTableSection = platform::keys::kExplorer.data();
+inline constexpr const char* kShowModeKey = platform::keys::kShowMode.name.data();
+inline constexpr const char* kAskKey = platform::keys::kAsk.name.data();
+inline constexpr const char* kWebAddressKey = platform::keys::kWebAddress.name.data();
+inline constexpr const char* kConfigSection = platform::keys::kConfig.data();
+inline constexpr const char* kNoAlertKey = platform::keys::kNoAlert.name.data();
 
 // Modifier flags as the system takes them.
 inline constexpr int kModAlt = 1, kModCtrl = 2, kModShift = 4, kModWin = 8;

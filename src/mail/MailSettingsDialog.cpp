@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "platform/Controls.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModalWindow.h"
 #include "mail/MailSettingsFields.h"
@@ -67,7 +68,7 @@ struct FrmConfigurar {
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-std::string TextOf(HWND box) { return platform::Narrow(skin::WindowTextOf(box)); }
+std::string TextOf(HWND box) { return platform::WindowTextUtf8(box); }
 void SetText(HWND box, const std::string& text) { SetWindowTextW(box, platform::Widen(text).c_str()); }
 
 HWND Page(const FrmConfigurar& f, int index) { return f.fraBTN[static_cast<size_t>(index - 1)]; }
@@ -223,7 +224,7 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             FillRect(dc, &r, back);
             DeleteObject(back);
             HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-            std::wstring caption = skin::WindowTextOf(hwnd);
+            std::wstring caption = platform::WindowTextWide(hwnd);
             SIZE text{};
             GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
             RECT edge{0, text.cy / 2, r.right, r.bottom};

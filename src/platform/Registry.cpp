@@ -8,6 +8,22 @@
 
 namespace platform {
 
+long ReadRegString(HKEY key, std::string_view valueName, std::string& text) {
+    std::wstring name = platform::Widen(valueName);
+    DWORD type = 0, bytes = 0;
+    LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes);
+    if (rc != ERROR_SUCCESS) return rc;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return -1;
+    std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD got = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
+    rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got);
+    if (rc != ERROR_SUCCESS) return rc;
+    std::wstring wide(buf.data(), got / sizeof(wchar_t));
+    if (size_t nul = wide.find(L'\0'); nul != std::wstring::npos) wide.resize(nul);
+    text = platform::Narrow(wide);
+    return 0;
+}
+
 long ReadRegValue(HKEY key, std::string_view valueName, RegValue& value) {
     std::wstring name = platform::Widen(valueName);
     DWORD type = 0, bytes = 0;
@@ -20,17 +36,14 @@ long ReadRegValue(HKEY key, std::string_view valueName, RegValue& value) {
             value = RegValue{};
             return 0;
         }
-        std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
-        DWORD got = bytes;
-        rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got);
-        if (rc != ERROR_SUCCESS) {
+        std::string text;
+        rc = ReadRegString(key, valueName, text);
+        if (rc != 0) {
             value = RegValue{};
             return rc;
         }
-        std::wstring text(buf.data(), got / sizeof(wchar_t));
-        if (size_t nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
         value.kind = RegValue::Kind::Text;
-        value.text = platform::Narrow(text);
+        value.text = std::move(text);
         return 0;
     }
     case REG_DWORD: {

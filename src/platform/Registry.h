@@ -15,6 +15,10 @@ struct RegValue {
     int32_t number = 0;
 };
 
+// A text value (REG_SZ or REG_EXPAND_SZ, up to its first nul) as UTF-8: 0 when read, the
+// platform's error code, or -1 for a value of another type.
+long ReadRegString(HKEY key, std::string_view valueName, std::string& text);
+
 // 0 for a value read; the platform's error code, or -1 for a type that is not read.
 long ReadRegValue(HKEY key, std::string_view valueName, RegValue& value);
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "platform/Registry.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
@@ -21,19 +19,9 @@ std::string ReadSetting(std::string_view app, std::string_view section, std::str
     if (RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE, k.put()) !=
         ERROR_SUCCESS)
         return std::string(def);
-    std::wstring name = Widen(key);
-    DWORD type = 0, bytes = 0;
-    if (RegQueryValueExW(k.get(), name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
-        return std::string(def);
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string(def);
-    std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
-    DWORD got = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
-    if (RegQueryValueExW(k.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got) !=
-        ERROR_SUCCESS)
-        return std::string(def);
-    std::wstring text(buf.data(), got / sizeof(wchar_t));
-    if (size_t nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
-    return platform::Narrow(text);
+    std::string text;
+    if (ReadRegString(k.get(), key, text) != 0) return std::string(def);
+    return text;
 }
 
 void WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value) {

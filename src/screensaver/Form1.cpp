@@ -6,6 +6,7 @@
 #include <string>
 
 #include "movie/MoviePlayer.h"
+#include "platform/SettingsKeys.h"
 #include "platform/WindowState.h"
 #include "screensaver/SaverRules.h"
 #include "screensaver/SaverWindow.h"
@@ -21,11 +22,11 @@ struct Form1 : FormBase {
 };
 
 void Form_Load(Form1& f) {
-    std::string file = ReadSaverSetting(kFileKey, kNoMovie);
+    std::string file = platform::ReadSetting(platform::keys::kSaverFile);
     if (file != kNoMovie) {
         movie::PlayOptions options;
-        options.quality = PlayerQualityOf(ReadSaverSetting(kQualityKey, kQualityDefault));
-        options.loop = LoopOf(ReadSaverSetting(kLoopKey));
+        options.quality = PlayerQualityOf(platform::ReadSetting(platform::keys::kSaverQuality));
+        options.loop = LoopOf(platform::ReadSetting(platform::keys::kSaverLoop));
         RECT client;
         GetClientRect(f.hwnd, &client);
         // The player starts playing as it is created; an empty or unreadable movie leaves it black.
@@ -45,7 +46,7 @@ void Form_Resize(Form1& f, int width, int height) {
 }
 
 void Timer1_Timer(Form1& f) {
-    std::string threshold = ReadSaverSetting(kSpeedKey);
+    std::string threshold = platform::ReadSetting(platform::keys::kSaverSpeed);
     POINT pos;
     if (!GetCursorPos(&pos)) pos = f.lastTickPos;  // a failed read counts as no movement
     if (MouseMoved({pos.x, pos.y}, {f.lastTickPos.x, f.lastTickPos.y}, threshold)) {

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Controls.h"
+#include "platform/Twips.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/SettingsKeys.h"
 #include "platform/WindowState.h"
 #include "res/screensaver_ids.h"
 #include "screensaver/SaverRules.h"
@@ -37,9 +40,6 @@ constexpr int kClientWidthTwips = 6645;
 constexpr int kClientHeightTwips = 2430;
 // The quality list's height when dropped, below its 21-pixel box.
 constexpr int kQualityDropHeight = 120;
-
-// The window's layout is in twips at a fixed 15 twips to the pixel.
-int Px(int twips) { return (twips + 7) / 15; }
 
 struct TwipsRect {
     int left, top, width, height;
@@ -77,19 +77,14 @@ struct Form2 : FormBase {
 
 HWND Item(const Form2& f, int id) { return GetDlgItem(f.hwnd, id); }
 
-std::string ItemText(HWND item) {
-    int n = GetWindowTextLengthW(item);
-    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-    w.resize(static_cast<size_t>(GetWindowTextW(item, w.data(), n + 1)));
-    return platform::Narrow(w);
-}
-
 void CreateControls(Form2& f) {
     HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(f.hwnd, GWLP_HINSTANCE));
     for (const ControlSpec& c : kControls) {
-        int height = c.id == kIdQuality ? Px(c.rect.height) + kQualityDropHeight : Px(c.rect.height);
+        int height = c.id == kIdQuality ? platform::TwipsToPixels(c.rect.height) + kQualityDropHeight
+                                        : platform::TwipsToPixels(c.rect.height);
         HWND item = CreateWindowExW(0, c.cls, platform::Widen(c.caption).c_str(), WS_CHILD | WS_VISIBLE | c.style,
-                                    Px(c.rect.left), Px(c.rect.top), Px(c.rect.width), height, f.hwnd,
+                                    platform::TwipsToPixels(c.rect.left), platform::TwipsToPixels(c.rect.top),
+                                    platform::TwipsToPixels(c.rect.width), height, f.hwnd,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), inst, nullptr);
         SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(f.font.get()), FALSE);
     }
@@ -105,13 +100,15 @@ void Form_Load(Form2& f) {
     SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
     // As in a dialog, the keys start at the first control, so Enter and Esc work at once.
     SetFocus(Item(f, kIdFileName));
-    if (ReadSaverSetting(kFileKey, kNoMovie) == kNoMovie) return;  // nothing saved yet: the first state stays
-    SetWindowTextW(Item(f, kIdFileName), platform::Widen(ReadSaverSetting(kFileKey)).c_str());
-    std::optional<int> quality = QualityItemOf(ReadSaverSetting(kQualityKey, kQualityDefault));
+    if (platform::ReadSetting(platform::keys::kSaverFile) == kNoMovie)
+        return;  // nothing saved yet: the first state stays
+    SetWindowTextW(Item(f, kIdFileName), platform::Widen(platform::ReadSetting(platform::keys::kSaverFile)).c_str());
+    std::optional<int> quality = QualityItemOf(platform::ReadSetting(platform::keys::kSaverQuality));
     SendMessageW(Item(f, kIdQuality), CB_SETCURSEL, static_cast<WPARAM>(quality.value_or(-1)), 0);
-    bool looped = LoopOf(ReadSaverSetting(kLoopKey));
+    bool looped = LoopOf(platform::ReadSetting(platform::keys::kSaverLoop));
     SendMessageW(Item(f, kIdLooped), BM_SETCHECK, looped ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE, SliderValueOf(ReadSaverSetting(kSpeedKey)));
+    SendMessageW(Item(f, kIdSpeed), TBM_SETPOS, TRUE,
+                 SliderValueOf(platform::ReadSetting(platform::keys::kSaverSpeed)));
 }
 
 void Command1_Click(Form2& f) {
@@ -132,12 +129,13 @@ void Command1_Click(Form2& f) {
 }
 
 void Command2_Click(Form2& f) {
-    WriteSaverSetting(kFileKey, ItemText(Item(f, kIdFileName)));
+    platform::WriteSetting(platform::keys::kSaverFile, platform::WindowTextUtf8(Item(f, kIdFileName)));
     auto quality = static_cast<int>(SendMessageW(Item(f, kIdQuality), CB_GETCURSEL, 0, 0));
-    WriteSaverSetting(kQualityKey, std::to_string(quality < 0 ? -1 : quality));
+    platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
     bool looped = SendMessageW(Item(f, kIdLooped), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    WriteSaverSetting(kLoopKey, looped ? "1" : "0");
-    WriteSaverSetting(kSpeedKey, std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
+    platform::WriteSetting(platform::keys::kSaverSpeed,
+                           std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
     DestroyWindow(f.hwnd);
 }
 
@@ -225,15 +223,9 @@ HWND ShowForm2(HINSTANCE instance) {
     RegisterFormClass(instance, kForm2Class, Form2Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                       LoadIconW(instance, MAKEINTRESOURCEW(IDI_GLIMORA)));
     auto state = std::make_unique<Form2>();
-    {
-        platform::WindowDc screen(nullptr);
-        int height = -MulDiv(9, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-        state->font.reset(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                      L"宋体"));
-    }
+    state->font = platform::SimSunFont(platform::PointsFontHeight(9));
     constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    RECT frame{0, 0, Px(kClientWidthTwips), Px(kClientHeightTwips)};
+    RECT frame{0, 0, platform::TwipsToPixels(kClientWidthTwips), platform::TwipsToPixels(kClientHeightTwips)};
     AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
     HMENU menu = CreateForm2Menu();
     Form2* f = CreateForm(instance, kForm2Class, platform::Widen(kCaption), kStyle,

@@ -5,17 +5,19 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/SettingsKeys.h"
+
 namespace saver {
 
 // The settings section of the screensaver; the settings window writes all four keys together.
-inline constexpr std::string_view kSection = "flashscr";
-inline constexpr std::string_view kFileKey = "file";        // path of the movie, possibly empty
-inline constexpr std::string_view kQualityKey = "quality";  // list position "0".."3", "-1" for none
-inline constexpr std::string_view kLoopKey = "loop";        // "1" or "0"
-inline constexpr std::string_view kSpeedKey = "speed";      // mouse threshold "0".."100"
+inline constexpr std::string_view kSection = platform::keys::kFlashscr;
+inline constexpr std::string_view kFileKey = platform::keys::kSaverFile.name;
+inline constexpr std::string_view kQualityKey = platform::keys::kSaverQuality.name;
+inline constexpr std::string_view kLoopKey = platform::keys::kSaverLoop.name;
+inline constexpr std::string_view kSpeedKey = platform::keys::kSaverSpeed.name;
 // What `file` reads when no movie was ever saved.
-inline constexpr std::string_view kNoMovie = "default.test";
-inline constexpr std::string_view kQualityDefault = "1";
+inline constexpr std::string_view kNoMovie = platform::keys::kSaverFile.def;
+inline constexpr std::string_view kQualityDefault = platform::keys::kSaverQuality.def;
 
 // Used where `speed` is missing or not a number: a nudge of the desk does not end the movie.
 inline constexpr int kFallbackThreshold = 10;

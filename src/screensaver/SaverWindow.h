@@ -6,19 +6,10 @@
 
 #include <windows.h>
 
-#include "platform/Settings.h"
 #include "platform/WindowState.h"
 #include "screensaver/SaverRules.h"
 
 namespace saver {
-
-// The screensaver's own settings section.
-inline std::string ReadSaverSetting(std::string_view key, std::string_view def = {}) {
-    return platform::ReadSetting(platform::kSettingsApp, kSection, key, def);
-}
-inline void WriteSaverSetting(std::string_view key, std::string_view value) {
-    platform::WriteSetting(platform::kSettingsApp, kSection, key, value);
-}
 
 // The state of a form: `hwnd`, and whether the window owns it yet.
 struct FormBase {
@@ -32,11 +23,10 @@ void RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HB
 template <class State>
 State* CreateForm(HINSTANCE instance, const wchar_t* cls, const std::wstring& caption, DWORD style, SIZE size,
                   HMENU menu, std::unique_ptr<State> state) {
-    HWND hwnd = CreateWindowExW(0, cls, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
-                                menu, instance, state.get());
-    if (!hwnd) return nullptr;
-    state->ownedByWindow = true;
-    return state.release();
+    return platform::CreateWithState(std::move(state), [&](State* s) {
+        return CreateWindowExW(0, cls, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
+                               menu, instance, s);
+    });
 }
 
 // WM_DESTROY and WM_NCDESTROY of a form.
@@ -46,8 +36,7 @@ LRESULT EndForm(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, State* f) {
         PostQuitMessage(0);
         return 0;
     }
-    platform::DetachWindowState(hwnd);
-    if (f->ownedByWindow) delete f;
+    platform::EndWindowState(hwnd, f);
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
+#include "platform/Controls.h"
 #include "platform/Utf.h"
 #include "res/skin_ids.h"
 #include "skin/VendorLinks.h"
@@ -37,12 +38,6 @@ int Height(const PixelRect& r) { return r.bottom - r.top; }
 RECT ToRect(const PixelRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
-
-HFONT MakeFont(int pixels, bool bold) {
-    return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       L"宋体");
-}
 
 HBITMAP LoadPicture(int id) {
     return static_cast<HBITMAP>(LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
@@ -117,9 +112,9 @@ void SkinForm::Attach(HWND hwnd) {
     if (!hand_)
         hand_.reset(static_cast<HCURSOR>(
             LoadImageW(Instance(), MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
-    if (!font_) font_.reset(MakeFont(kFontPixels, false));
-    if (!boldFont_) boldFont_.reset(MakeFont(kFontPixels, true));
-    if (!linkFont_) linkFont_.reset(MakeFont(kLinkFontPixels, true));
+    if (!font_) font_ = platform::SimSunFont(-kFontPixels);
+    if (!boldFont_) boldFont_ = platform::SimSunFont(-kFontPixels, FW_BOLD);
+    if (!linkFont_) linkFont_ = platform::SimSunFont(-kLinkFontPixels, FW_BOLD);
     if (!backBrush_) backBrush_.reset(CreateSolidBrush(kBackColour));
 
     if (!tips_) {
@@ -472,7 +467,7 @@ void SkinForm::PaintFrame(HDC dc, int w, int h) {
     }
 
     // Steps 8 and 9: the caption, a light pass and then the dark one over it.
-    std::wstring caption = WindowTextOf(hwnd_);
+    std::wstring caption = platform::WindowTextWide(hwnd_);
     HGDIOBJ oldFont = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kCaptionLight);
@@ -584,14 +579,6 @@ HWND CreateControl(HWND parent, const std::string& cls, const std::string& text,
     if (!font) font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
     if (font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
-}
-
-std::wstring WindowTextOf(HWND hwnd) {
-    int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    length = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    return text;
 }
 
 void MoveTwips(HWND child, const TwipsRect& rect) {

@@ -161,7 +161,4 @@ HWND CreateControl(HWND parent, const std::string& cls, const std::string& text,
                    const TwipsRect& rect, HFONT font = nullptr, DWORD exStyle = 0);
 void MoveTwips(HWND child, const TwipsRect& rect);
 
-// A window's text as it is now, UTF-16.
-std::wstring WindowTextOf(HWND hwnd);
-
 }  // namespace skin

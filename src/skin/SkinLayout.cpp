@@ -2,17 +2,6 @@
 
 namespace skin {
 
-int TwipsToPixels(int twips) {
-    int q = twips / kTwipsPerPixel;
-    int r = twips % kTwipsPerPixel;
-    if (r < 0) {  // floor division, so negative positions round the same way
-        r += kTwipsPerPixel;
-        --q;
-    }
-    if (2 * r > kTwipsPerPixel || (2 * r == kTwipsPerPixel && q % 2 != 0)) ++q;
-    return q;
-}
-
 PixelRect ToPixels(const TwipsRect& r) {
     return {TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.left + r.width),
             TwipsToPixels(r.top + r.height)};

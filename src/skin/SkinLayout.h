@@ -5,13 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Twips.h"
+
 namespace skin {
 
-// The skin always takes 15 twips to one screen pixel, whatever the display says.
-inline constexpr int kTwipsPerPixel = 15;
-
-// Twips to whole pixels, halves to the even neighbour.
-int TwipsToPixels(int twips);
+using platform::kTwipsPerPixel;
+using platform::TwipsToPixels;
 
 // Left, top, width, height in twips.
 struct TwipsRect {

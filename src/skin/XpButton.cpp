@@ -3,6 +3,7 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
+#include "platform/Controls.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "skin/SkinForm.h"
@@ -89,7 +90,7 @@ void Draw(XpState& s, HDC dc) {
         DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(s.picture), 0, x, y, iw, ih,
                    DST_ICON | (enabled ? DSS_NORMAL : DSS_DISABLED));
     } else {
-        std::wstring text = WindowTextOf(s.hwnd);
+        std::wstring text = platform::WindowTextWide(s.hwnd);
         HGDIOBJ oldFont = s.font ? SelectObject(dc, s.font) : nullptr;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, enabled ? kText : kTextDisabled);
@@ -239,7 +240,7 @@ int XpButton::Id() const { return GetDlgCtrlID(hwnd_); }
 
 void XpButton::SetCaption(const std::string& caption) { SetWindowTextW(hwnd_, platform::Widen(caption).c_str()); }
 
-std::string XpButton::Caption() const { return platform::Narrow(WindowTextOf(hwnd_)); }
+std::string XpButton::Caption() const { return platform::WindowTextUtf8(hwnd_); }
 
 void XpButton::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 bool XpButton::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }

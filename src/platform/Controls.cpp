@@ -1,0 +1,42 @@
+#include "platform/Controls.h"
+
+#include <commctrl.h>
+
+#include "platform/Utf.h"
+
+namespace platform {
+namespace {
+
+LRESULT CALLBACK DigitsOnlyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_CHAR && !((wp >= L'0' && wp <= L'9') || wp == 8)) return 0;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DigitsOnlyProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int PointsFontHeight(int points) {
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return height;
+}
+
+UniqueHfont SimSunFont(int height, int weight, BYTE charset) {
+    return UniqueHfont(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
+}
+
+std::wstring WindowTextWide(HWND hwnd) {
+    int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    length = GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+std::string WindowTextUtf8(HWND hwnd) { return Narrow(WindowTextWide(hwnd)); }
+
+void MakeDigitsOnly(HWND box) { SetWindowSubclass(box, DigitsOnlyProc, 0, 0); }
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Small jobs every window shares: the SimSun font, a window's text, the digits-only box.
+#include <string>
+
+#include <windows.h>
+
+#include "platform/UniqueHandle.h"
+
+namespace platform {
+
+// The height of a font of `points` points on this screen, as CreateFontW takes it (negative).
+int PointsFontHeight(int points);
+
+// SimSun ("宋体") of the given CreateFontW height and weight; GB2312 unless a window says otherwise.
+UniqueHfont SimSunFont(int height, int weight = FW_NORMAL, BYTE charset = GB2312_CHARSET);
+
+// The window's whole text, as UTF-16 and as UTF-8.
+std::wstring WindowTextWide(HWND hwnd);
+std::string WindowTextUtf8(HWND hwnd);
+
+// Typing puts only digits and backspace into the box; what the program sets is not filtered.
+void MakeDigitsOnly(HWND box);
+
+}  // namespace platform
