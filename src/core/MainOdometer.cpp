@@ -16,7 +16,7 @@ OdoState Odo;
 namespace {
 
 // Place of Label1 on the main window (twips at 15 per pixel): the first row of the status box.
-constexpr int kLabelLeft = 4320 / 15, kLabelTop = 3570 / 15, kLabelWidth = 1800 / 15, kLabelHeight = 240 / 15;
+constexpr int kLabelLeft = 4500 / 15, kLabelTop = 3690 / 15, kLabelWidth = 1560 / 15, kLabelHeight = 240 / 15;
 constexpr UINT_PTR kLabelSubclass = 1;
 
 // Label1 owns its font; it goes with the label. It takes its own clicks (SS_NOTIFY), so a click on

@@ -4,6 +4,8 @@
 #include <windowsx.h>
 
 #include "core/MainOdometer.h"
+#include "core/MainPanel.h"
+#include "core/QuickPanel.h"
 #include "core/TrayIcon.h"
 #include "hotkeys/HotkeyRegistration.h"
 #include "hotkeys/HotkeyState.h"
@@ -64,7 +66,7 @@ void Form_Load(FormMain& f) {
         ShowWindow(f.hwnd, SW_SHOW);
     }
     MainHwnd = f.hwnd;
-    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }};
+    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }, kTrayCallback, Form2_Show};
     if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
     if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
     hotkeys::InstallHkWndProc(f.hwnd);
@@ -132,6 +134,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case kTrayCallback:
         TrayIcon_MouseMove(lp);
         return 0;
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED && MainPanel_Command(hwnd, LOWORD(wp))) return 0;
+        break;
     case WM_LBUTTONUP:  // a click on an empty area hides the window
         ShowWindow(hwnd, SW_HIDE);
         return 0;
@@ -189,15 +194,17 @@ HWND FormMain_Load() {
 
     int x = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) / 2;
+    // No WS_CLIPCHILDREN: the panel's frames paint no inside of their own, the window's paint reaches under them.
     FormMain* state = platform::CreateWithState(std::make_unique<FormMain>(), [&](FormMain* s) {
         return CreateWindowExW(WS_EX_TOOLWINDOW, cls.c_str(), platform::Widen(kMainCaption).c_str(),
-                               WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, PixelWidth(),
-                               PixelHeight(), nullptr, nullptr, inst, s);
+                               WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, x, y, PixelWidth(), PixelHeight(), nullptr,
+                               nullptr, inst, s);
     });
     if (!state) return nullptr;
     HWND hwnd = state->hwnd;
     hotkeys::CreateHotkeySwitch(hwnd);
     CreateOdoLabel(hwnd);
+    CreateMainPanel(hwnd);
     Form_Load(*state);
     return hwnd;
 }
@@ -211,7 +218,7 @@ void FormMain_ShowInFront() {
 
 void TrayIcon_MouseMove(LPARAM mouse) {
     if (mouse == WM_LBUTTONDBLCLK) FormMain_ShowInFront();
-    // WM_RBUTTONDOWN opens the quick-action panel, which the tool does not have yet.
+    // WM_RBUTTONDOWN reaches the quick-action panel through the hotkey window procedure.
 }
 
 void FormMain_ImcloseClick() {

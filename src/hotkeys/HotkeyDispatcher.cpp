@@ -83,6 +83,7 @@ LRESULT CALLBACK HkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // A failure while handling a press ends that handling only; the message still goes on.
     try {
         if (msg == WM_HOTKEY) OnHotkey(wp);
+        if (msg == Host.trayMessage && msg != 0 && lp == WM_RBUTTONDOWN && Host.showQuickPanel) Host.showQuickPanel();
     } catch (...) {
     }
     if (!PrevWndProc) return DefWindowProcW(hwnd, msg, wp, lp);

@@ -11,7 +11,7 @@ inline constexpr const char* kShutdownTitle = "快捷关机";
 inline constexpr const char* kRestartText = "计算机将重启，请确定已经保存了所有的工作！";
 inline constexpr const char* kRestartTitle = "快捷重启";
 
-// Handles WM_HOTKEY, then hands every message on to PrevWndProc.
+// Handles WM_HOTKEY and the icon's right button, then hands every message on to PrevWndProc.
 LRESULT CALLBACK HkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Puts HkWndProc in place of the owner's window procedure, which it keeps in PrevWndProc; and back.
 void InstallHkWndProc(HWND owner);

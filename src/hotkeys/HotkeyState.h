@@ -17,10 +17,13 @@ extern bool HkDisabled;
 
 // What the hotkeys need of the window they live on, handed over by its owner before the first
 // registration: the window that receives the presses and owns their questions, and how the
-// notification-area icon shows that the hotkeys are off (enabled 0) or on again.
+// notification-area icon shows that the hotkeys are off (enabled 0) or on again; the message the icon
+// sends to the owner, and what a press of its right button shows (the quick-action panel).
 struct HotkeyHost {
     HWND owner = nullptr;
     void (*setTrayPicture)(HWND owner, int enabled) = nullptr;
+    UINT trayMessage = 0;
+    void (*showQuickPanel)() = nullptr;
 };
 extern HotkeyHost Host;
 // The owner's window procedure that HkWndProc replaced (null while none is installed).

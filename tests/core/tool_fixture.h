@@ -44,8 +44,8 @@ protected:
     }
 
     // Starts the tool and waits until its main window exists.
-    autom::Process StartTool(bool waitForWindow = true) {
-        autom::Process p = autom::Process::Start('"' + ToolPath() + '"');
+    autom::Process StartTool(bool waitForWindow = true, const std::string& path = ToolPath()) {
+        autom::Process p = autom::Process::Start('"' + path + '"');
         EXPECT_TRUE(p.Valid());
         if (waitForWindow) {
             EXPECT_TRUE(autom::WaitUntil([&] { return MainWindow(p.Pid()) != nullptr; }, autom::Ms(15000)));

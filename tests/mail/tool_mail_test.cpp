@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "res/core_ids.h"
 #include "tests/core/tool_fixture.h"
 #include "tests/mail/mail_fixture.h"
 
@@ -77,6 +78,34 @@ std::vector<std::wstring> LoadedLibraries(DWORD pid) {
 
 bool Has(const std::vector<std::wstring>& names, const wchar_t* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The panel's "电子邮件探测" loads the checker once; pressed again while it runs, nothing changes.
+TEST_F(ToolMail, PanelButtonStartsTheCheckerOnce) {
+    mailtest::FillMaildir(L"anna", 2);
+    UseServer("127.0.0.1", "10");
+    platform::DeleteSetting(platform::kSettingsApp, "Config", "startup");
+    tool_ = StartTool();
+    HWND main = tooltest::MainWindow(tool_.Pid());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Checker(tool_.Pid()), nullptr);
+    auto press = [&] {
+        PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_PANEL_CHECKMAIL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_PANEL_CHECKMAIL)));
+    };
+    press();
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); },
+                          Ms(20000)));
+    EXPECT_NE(FindChild(popup, "Static", "您的信箱中有 2 封新邮件"), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 2; }));
+
+    ShowWindow(popup, SW_HIDE);  // so a second check's pop-up would be seen
+    press();
+    EXPECT_FALSE(WaitUntil([&] { return IsWindowVisible(popup) != FALSE; }, Ms(3000)));
+    EXPECT_EQ(CountTrayIcons(), baseIcons_ + 2);
+    EXPECT_EQ(FindTopWindows("ZentriMailChecker", {}, tool_.Pid()).size(), 1u);
+    EXPECT_FALSE(WaitForMessageBox(tool_.Pid(), Ms(500)));
 }
 
 TEST_F(ToolMail, MailLibrariesLoadOnlyWithTheFirstCheck) {

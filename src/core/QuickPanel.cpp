@@ -1,0 +1,189 @@
+// The quick-action panel: one choice of five actions, carried out on "确定". After an action the
+// panel is only hidden, so the next right click finds the last choice; "取消" unloads it.
+#include "core/QuickPanel.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "core/AddressBookLaunch.h"
+#include "core/MainWindow.h"
+#include "hotkeys/HotkeyEditor.h"
+#include "mail/MailSettings.h"
+#include "platform/ModalWindow.h"
+#include "platform/Utf.h"
+#include "platform/WindowState.h"
+#include "platform/World.h"
+#include "res/core_ids.h"
+#include "skin/SkinForm.h"
+#include "skin/XpButton.h"
+
+namespace core {
+namespace {
+
+struct OptionDesign {
+    int index;
+    const char* caption;  // "\n" marks where a long caption breaks: the label does not wrap Chinese text
+    const char* tip;
+    skin::TwipsRect place;
+};
+
+// Element 1 does not exist. First row: 3, 2, 4; second row: 0, 5.
+constexpr OptionDesign kOptions[] = {
+    {3, "添加快捷方式", "为你的程序、游戏、网页、文件等添加一个键盘快捷方式", {420, 780, 1620, 300}},
+    {2, "检查电子邮件", "检查您事先设定好的电子邮箱中是否有新邮件", {2040, 780, 1620, 300}},
+    {4, "通讯录", "通讯录", {3660, 780, 1320, 300}},
+    {0,
+     "锁定电脑（建议设置\nWindows帐户密码）",
+     "锁定您的电脑，建议在控制面板中的用户帐户中设定帐户密码",
+     {420, 1260, 2280, 540}},
+    {5,
+     "休眠（请确定电脑\n已经打开休眠功能）",
+     "将您的电脑设置为休眠状态，如果休眠功能未打开，该功能将为睡眠",
+     {2700, 1260, 2280, 540}},
+};
+
+// "确定" looks at the elements in this order and carries out the first checked one.
+constexpr int kActionOrder[] = {0, 2, 3, 4, 5};
+
+struct Form2 {
+    skin::SkinForm skin;
+    HWND hwnd = nullptr;
+    HWND tips = nullptr;  // the option buttons' tool tips; goes with the window
+
+    Form2()
+        : skin(skin::SkinSpec{
+              5280, 3510, kForm2Caption, {360, 2880, 3975, 495}, 4680, 2790, false, skin::kTitleIconSource, [this] {
+                  Imclose_Click();
+              }}) {}
+    void Imclose_Click() { DestroyWindow(hwnd); }
+};
+
+HWND Option(HWND hwnd, int index) { return GetDlgItem(hwnd, IDC_FORM2_OPT0 + index); }
+
+void AddTip(Form2& f, HWND control, const char* text) {
+    if (!f.tips || !control) return;
+    std::wstring w = platform::Widen(text);
+    TTTOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = f.hwnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = w.data();
+    SendMessageW(f.tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+HICON MainIcon() { return MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(MainHwnd, GCLP_HICON)) : nullptr; }
+
+void Form_Load(Form2& f) {
+    HWND hwnd = f.hwnd;
+    if (HICON icon = MainIcon()) {
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    skin::CreateControl(hwnd, "BUTTON", "", BS_GROUPBOX, IDC_FORM2_FRAME1, {240, 600, 4860, 1380});
+    f.tips =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    bool first = true;
+    for (const OptionDesign& o : kOptions) {
+        DWORD style = BS_AUTORADIOBUTTON | BS_MULTILINE | BS_TOP | WS_TABSTOP | (first ? WS_GROUP : 0);
+        HWND option = skin::CreateControl(hwnd, "BUTTON", o.caption, style, IDC_FORM2_OPT0 + o.index, o.place);
+        AddTip(f, option, o.tip);
+        first = false;
+    }
+    skin::XpButton::Create(hwnd, IDC_FORM2_CMD0, "确定", {1200, 2160, 1200, 375});
+    skin::XpButton::Create(hwnd, IDC_FORM2_CMD1, "取消", {2880, 2160, 1200, 375});
+    Button_SetCheck(Option(hwnd, kForm2DesignChoice), BST_CHECKED);
+}
+
+void Hide(Form2& f) { ShowWindow(f.hwnd, SW_HIDE); }
+
+void OpenShortcut(const char* name) {
+    // The shell's answer is not looked at: a missing shortcut is the shell's to report.
+    platform::World().ShellOpen(GetActiveWindow(), "Open", platform::ProgramFolder() + name, "", "", SW_SHOWNORMAL);
+}
+
+void CarryOut(Form2& f, int element) {
+    switch (element) {
+        case 0:
+            OpenShortcut(kLockShortcut);
+            Hide(f);
+            break;
+        case 2:  // hidden first, so a question about missing settings stands alone
+            Hide(f);
+            mail::StartMailChecker();
+            break;
+        case 3:
+            Hide(f);
+            hotkeys::Form3_Show();
+            break;
+        case 4:  // without the address book the panel stays, under its message
+            if (LaunchAddressBook()) Hide(f);
+            break;
+        case 5:
+            OpenShortcut(kSleepShortcut);
+            Hide(f);
+            break;
+    }
+}
+
+void Command1_Click(Form2& f, int index) {
+    if (index == 1) {
+        DestroyWindow(f.hwnd);
+        return;
+    }
+    for (int element : kActionOrder) {
+        if (Button_GetCheck(Option(f.hwnd, element)) == BST_CHECKED) {
+            CarryOut(f, element);
+            return;
+        }
+    }
+}
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Form2* f = platform::WindowState<Form2>(hwnd, msg, lp);
+    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
+    LRESULT result = 0;
+    bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
+    if (msg == WM_NCDESTROY) {
+        platform::DetachWindowState(hwnd);
+        delete f;
+        return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    if (handled) return result;
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        switch (LOWORD(wp)) {
+            case IDC_FORM2_CMD0:
+                Command1_Click(*f, 0);
+                return 0;
+            case IDC_FORM2_CMD1:
+                Command1_Click(*f, 1);
+                return 0;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void Form2_Show() {
+    HWND hwnd = platform::FindThreadWindow(kForm2Class);
+    if (!hwnd) {
+        skin::RegisterSkinClass(kForm2Class, WndProc, MainIcon());
+        auto* state = new Form2;
+        hwnd = skin::CreateSkinWindow(kForm2Class, state->skin.Spec(), state);
+        if (!hwnd) {
+            if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
+            return;
+        }
+        // The frame of option buttons paints no inside of its own: the window's paint must reach under it.
+        SetWindowLongPtrW(hwnd, GWL_STYLE,
+                          GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+        Form_Load(*state);
+    }
+    ShowWindow(hwnd, SW_SHOW);
+}
+
+}  // namespace core
