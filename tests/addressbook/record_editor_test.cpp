@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addressbook/SearchWindow.h"
+#include "automation/label_fit.h"
 #include "addressbook/RecordEditor.h"
 #include "platform/Settings.h"
 #include "skin/SkinForm.h"
@@ -615,6 +616,27 @@ TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {
     ASSERT_TRUE(autom::WaitUntil([&] { return !IsWindow(search) && IsWindowEnabled(win_); }));
     EXPECT_EQ(Text(kIdNumberBox), "2");
     EXPECT_TRUE(InBrowseMode());
+}
+
+// Every label and check box caption shows its whole text on each page, browsing and adding, as
+// drawn with the editor's font (9 points at 96 dots an inch).
+TEST_F(EditorTest, EveryLabelShowsItsWholeTextOnEveryPage) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    for (bool adding : {false, true}) {
+        if (adding) {
+            ASSERT_TRUE(Click(kIdAdd));
+        }
+        for (int page = 0; page < 3; ++page) {
+            std::string shot = std::string("record-editor-") + (adding ? "add" : "browse") + "-page" +
+                               std::to_string(page + 1) + ".bmp";
+            SCOPED_TRACE(shot);
+            ASSERT_TRUE(Click(kIdPageButton + page));
+            EXPECT_EQ(autom::CutLabels(win_, [](HWND) { return autom::SuiteFont(12); }), std::vector<std::string>{});
+            RedrawWindow(win_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(autom::SaveScreenshot(win_, autom::ArtifactPath(shot)));
+        }
+    }
 }
 
 // An empty web or mail box says so and hands nothing to the shell; a filled one hands its address
