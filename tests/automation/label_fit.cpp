@@ -138,6 +138,13 @@ LOGFONTW SuiteFont(int pixels, bool bold) {
     return lf;
 }
 
+LOGFONTW OwnFontOf(HWND control) {
+    LOGFONTW lf{};
+    auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    GetObjectW(font ? font : GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
+    return lf;
+}
+
 int InkWidth(const LOGFONTW& font, const std::wstring& text) { return Canvas(font).InkWidth(text); }
 
 std::vector<std::string> CutLabels(HWND window, const std::function<LOGFONTW(HWND control)>& fontOf) {

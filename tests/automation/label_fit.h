@@ -14,6 +14,9 @@ namespace autom {
 // The suite's Chinese font at a pixel height ("宋体", GB2312, as the programs make it).
 LOGFONTW SuiteFont(int pixels, bool bold = false);
 
+// The font a control of this process draws with (its WM_GETFONT; the system font when it has none).
+LOGFONTW OwnFontOf(HWND control);
+
 // Width in pixels from the left edge to the last inked column of `text` drawn in one line.
 int InkWidth(const LOGFONTW& font, const std::wstring& text);
 
