@@ -109,6 +109,16 @@ std::vector<std::wstring> Wrapped(Canvas& canvas, const std::wstring& line, int 
 
 enum class Kind { None, Label, Check };
 
+// The text as drawn: an ampersand marks the next letter as the access key ("&&" draws one).
+std::wstring WithoutAccessMarks(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 Kind KindOf(HWND control) {
     std::string cls = ClassName(control);
     std::transform(cls.begin(), cls.end(), cls.begin(), [](char c) { return static_cast<char>(toupper(c)); });
@@ -162,6 +172,8 @@ std::vector<std::string> CutLabels(HWND window, const std::function<LOGFONTW(HWN
         if (kind == Kind::None || !IsWindowVisible(control)) continue;
         std::wstring text = Widen(ControlText(control));
         if (text.empty()) continue;
+        bool prefixes = kind == Kind::Check || !(GetWindowLongW(control, GWL_STYLE) & SS_NOPREFIX);
+        if (prefixes) text = WithoutAccessMarks(text);
         RECT box{};
         GetClientRect(control, &box);
         // A check box or option draws its mark and a gap before the caption.
