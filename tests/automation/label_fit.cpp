@@ -107,6 +107,11 @@ std::vector<std::wstring> Wrapped(Canvas& canvas, const std::wstring& line, int 
     return out;
 }
 
+BOOL CALLBACK AddChild(HWND child, LPARAM out) {
+    reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
+    return TRUE;
+}
+
 enum class Kind { None, Label, Check };
 
 // The text as drawn: an ampersand marks the next letter as the access key ("&&" draws one).
@@ -159,13 +164,7 @@ int InkWidth(const LOGFONTW& font, const std::wstring& text) { return Canvas(fon
 
 std::vector<std::string> CutLabels(HWND window, const std::function<LOGFONTW(HWND control)>& fontOf) {
     std::vector<HWND> controls;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM out) {
-            reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&controls));
+    EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&controls));
     std::vector<std::string> cut;
     for (HWND control : controls) {
         Kind kind = KindOf(control);
