@@ -21,7 +21,10 @@
 namespace addressbook {
 namespace {
 
-constexpr const char* kHintText = "    进行“姓名”搜索时可以用 *代替未知字符，进行模糊查询。";
+// The hint with line breaks of its own: the static control wraps only at blanks, and Chinese text
+// has almost none. Each line fits the label's 125 pixels as SimSun draws it (and as Wine draws the
+// font it stands in for, whose blanks and curly quotes it measures narrower than it draws them).
+constexpr const char* kHintText = "    进行“姓名”搜索\r\n时可以用 *代替未知字\r\n符，进行模糊查询。";
 // A column added with its caption only gets the list's usual width of 1440 twips.
 constexpr int kColumnWidthTwips = 1440;
 // Posted when a row the list draws cannot be read.
@@ -260,11 +263,12 @@ void CreateControls(Form7& f) {
                         In(kFrame2X, kFrame2Y, {120, 360, 1455, 255}), font);
     skin::CreateControl(f.hwnd, "Static", "按姓名方式查询：", WS_CLIPSIBLINGS, -1,
                         In(kFrame2X, kFrame2Y, {120, 840, 1455, 255}), font);
+    // The hint and its border reach left to just beyond the boxes to make room for its widest line.
     skin::CreateControl(f.hwnd, "Static", kHintText, WS_CLIPSIBLINGS, -1,
-                        In(kFrame2X, kFrame2Y, {3220, 300, 1695, 735}), font);
+                        In(kFrame2X, kFrame2Y, {3090, 300, 1875, 735}), font);
     // Shape1: the border around the hint.
     skin::CreateControl(f.hwnd, "Static", "", WS_CLIPSIBLINGS | SS_BLACKFRAME, -1,
-                        In(kFrame2X, kFrame2Y, {3120, 240, 1815, 855}), font, WS_EX_TRANSPARENT);
+                        In(kFrame2X, kFrame2Y, {3060, 240, 1935, 855}), font, WS_EX_TRANSPARENT);
     // The frames draw only their border and caption: transparent, so what lies in them shows.
     DWORD frame = WS_CLIPSIBLINGS | BS_GROUPBOX;
     skin::CreateControl(f.hwnd, "Button", "查找方式", frame, -1, In(kFrame1X, kFrame1Y, {120, 120, 5055, 1335}), font,

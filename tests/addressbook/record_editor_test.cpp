@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "addressbook/SearchWindow.h"
+#include "automation/label_fit.h"
 #include "addressbook/RecordEditor.h"
 #include "platform/Settings.h"
 #include "skin/SkinForm.h"
@@ -26,6 +28,67 @@ using autom::Ms;
 constexpr Ms kStartLimit{30000};
 
 using Rows = std::vector<std::pair<std::string, std::string>>;  // number, name
+
+// While it lives, the test's shell_log.exe is the prefix's handler of http and mailto addresses
+// and writes each address it is handed to a file; the prefix's own handlers come back after.
+class ShellLog {
+public:
+    explicit ShellLog(const std::string& folder) : path_(folder + "\\shell.log") {
+        std::wstring command = L"\"" + autom::Widen(autom::TestFolder() + "\\shell_log.exe") + L"\" \"" +
+                               autom::Widen(path_) + L"\" \"%1\"";
+        for (const wchar_t* scheme : {L"http", L"mailto"}) {
+            Saved s;
+            s.key = std::wstring(scheme) + L"\\shell\\open\\command";
+            HKEY k = nullptr;
+            if (RegCreateKeyExW(HKEY_CLASSES_ROOT, s.key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                nullptr) != ERROR_SUCCESS) {
+                ADD_FAILURE() << "cannot register the handler";
+                continue;
+            }
+            DWORD size = 0;
+            if (RegQueryValueExW(k, nullptr, nullptr, &s.type, nullptr, &size) == ERROR_SUCCESS) {
+                s.data.resize(size);
+                s.existed = RegQueryValueExW(k, nullptr, nullptr, &s.type, s.data.data(), &size) == ERROR_SUCCESS;
+            }
+            EXPECT_EQ(RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
+                      ERROR_SUCCESS);
+            RegCloseKey(k);
+            saved_.push_back(std::move(s));
+        }
+    }
+    ~ShellLog() {
+        for (const Saved& s : saved_) {
+            HKEY k = nullptr;
+            if (RegOpenKeyExW(HKEY_CLASSES_ROOT, s.key.c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) continue;
+            if (s.existed)
+                RegSetValueExW(k, nullptr, 0, s.type, s.data.data(), static_cast<DWORD>(s.data.size()));
+            else
+                RegDeleteValueW(k, nullptr);
+            RegCloseKey(k);
+        }
+    }
+    ShellLog(const ShellLog&) = delete;
+    ShellLog& operator=(const ShellLog&) = delete;
+
+    // The addresses handed over so far, in the order they arrived.
+    std::vector<std::string> Addresses() const {
+        std::vector<std::string> lines;
+        std::ifstream in(path_);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+private:
+    struct Saved {
+        std::wstring key;
+        bool existed = false;
+        DWORD type = REG_SZ;
+        std::vector<BYTE> data;
+    };
+    std::string path_;
+    std::vector<Saved> saved_;
+};
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -555,7 +618,32 @@ TEST_F(EditorTest, SearchOpensTheSearchWindowModalAndTheEditorGoesOnAfterIt) {
     EXPECT_TRUE(InBrowseMode());
 }
 
+// Every label and check box caption shows its whole text on each page, browsing and adding, as
+// drawn with the editor's font (9 points at 96 dots an inch).
+TEST_F(EditorTest, EveryLabelShowsItsWholeTextOnEveryPage) {
+    AddRows({{"1", "one"}});
+    ASSERT_TRUE(Start());
+    for (bool adding : {false, true}) {
+        if (adding) {
+            ASSERT_TRUE(Click(kIdAdd));
+        }
+        for (int page = 0; page < 3; ++page) {
+            std::string shot = std::string("record-editor-") + (adding ? "add" : "browse") + "-page" +
+                               std::to_string(page + 1) + ".bmp";
+            SCOPED_TRACE(shot);
+            ASSERT_TRUE(Click(kIdPageButton + page));
+            EXPECT_EQ(autom::CutLabels(win_, [](HWND) { return autom::SuiteFont(12); }), std::vector<std::string>{});
+            RedrawWindow(win_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(autom::SaveScreenshot(win_, autom::ArtifactPath(shot)));
+        }
+    }
+}
+
+// An empty web or mail box says so and hands nothing to the shell; a filled one hands its address
+// over (a mail address as a mailto: link). The prefix's handlers are the test's own and write down
+// what they were given, so a shell call for an empty mail box would show as a bare "mailto:".
 TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
+    ShellLog shell(folder_.path());
     AddRows({{"1", "one"}});
     ASSERT_TRUE(Start());
     for (int id : {kIdPersonalWeb, kIdPersonalMail}) {
@@ -563,6 +651,22 @@ TEST_F(EditorTest, EmptyWebAndMailBoxesSaySoAndOpenNothing) {
         ExpectBox(box, kFieldIsEmpty, "错误");
         Answer(box, IDOK);
     }
+    SetText(FieldBoxId(13), "http://www.one.example/");
+    SetText(FieldBoxId(14), "one@mail.example");
+    ASSERT_TRUE(Click(kIdPersonalWeb));
+    ASSERT_TRUE(Click(kIdPersonalMail));
+    const std::vector<std::string> filled = {"http://www.one.example/", "mailto:one@mail.example"};
+    std::vector<std::string> handed;
+    autom::WaitUntil(
+        [&] {
+            handed = shell.Addresses();
+            std::sort(handed.begin(), handed.end());
+            return std::includes(handed.begin(), handed.end(), filled.begin(), filled.end());
+        },
+        Ms(20000));
+    // The empty boxes' clicks came first, so anything they handed over is written down by now.
+    EXPECT_EQ(handed, filled);
+    EXPECT_EQ(autom::FindTopWindow("#32770", {}, app_.Pid(), true), nullptr);
 }
 
 TEST_F(EditorTest, NumberBoxTakesOnlyDigitsAndBackspace) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "automation/label_fit.h"
 #include "platform/Settings.h"
 
 #include "tests/addressbook/search_fixture.h"
@@ -43,6 +44,21 @@ TEST_F(SearchTest, OpensModalWithEmptyBoxesAndTheSeventeenColumns) {
     ASSERT_EQ(list.ColumnCount(), 17);
     for (int i = 0; i < 17; ++i) EXPECT_EQ(list.Caption(i), captions[static_cast<size_t>(i)]) << "column " << i;
     SaveScreenshot(form7_, ArtifactPath("search-window.bmp"));
+}
+
+// Every label shows its whole text as drawn with the window's font; the hint's own line breaks leave
+// its words as they are.
+TEST_F(SearchTest, EveryLabelShowsItsWholeText) {
+    ASSERT_TRUE(StartAndOpen({}));
+    EXPECT_EQ(CutLabels(form7_, [](HWND) { return SuiteFont(12); }), std::vector<std::string>{});
+    std::string hints;
+    for (HWND child = GetWindow(form7_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        std::string text = BoxText(child);
+        for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+        if (text.find("模糊查询") != std::string::npos) hints += text;
+    }
+    EXPECT_EQ(hints, "    进行“姓名”搜索时可以用 *代替未知字符，进行模糊查询。");
+    SaveScreenshot(form7_, ArtifactPath("search-window-hint.bmp"));
 }
 
 TEST_F(SearchTest, FindAsksForOneCriterion) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "automation/automation.h"
+#include "automation/label_fit.h"
 #include "core/MainWindow.h"
 #include "core/MainOdometer.h"
 #include "core/UnitDialog.h"
@@ -182,6 +183,29 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
     EXPECT_EQ(core::Odo.Distance, before);
     EXPECT_TRUE(WaitUntil([&] { return Label1() == "001000.00米"; }, Ms(3000))) << Label1();
     EXPECT_EQ(world_.messages, 0);
+}
+
+// The unit dialog and the about window show every label and option whole with their own fonts.
+TEST_F(OdoWindows, UnitDialogAndAboutShowEveryLabelWhole) {
+    Start("1", "945");
+    struct Case {
+        const char* cls;
+        const char* shot;
+        std::function<void()> show;
+    } cases[] = {
+        {core::kFrmUnitsClass, "unit-dialog.bmp", [] { core::FrmUnits_ShowModal(core::MainHwnd); }},
+        {core::kStartupClass, "about.bmp", [] { core::Startup_ShowAbout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        std::vector<std::string> cut = {"never shown"};
+        WithWindow(c.cls, c.show, [&](HWND w) {
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            cut = autom::CutLabels(w, autom::OwnFontOf);
+            SaveScreenshot(w, ArtifactPath(c.shot));
+        });
+        EXPECT_EQ(cut, std::vector<std::string>{});
+    }
 }
 
 TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {

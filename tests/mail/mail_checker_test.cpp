@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "automation/automation.h"
+#include "automation/label_fit.h"
 #include "platform/MessageLoop.h"
 #include "res/mail_ids.h"
 #include "skin/XpButton.h"
@@ -102,6 +103,7 @@ TEST_F(Checker, DovecotMailWaiting) {
     EXPECT_EQ(v.countdown, 15);
     autom::PumpFor(autom::Ms(300));  // let the pop-up paint before the picture is taken
     autom::SaveScreenshot(mail::CheckerWindow(), autom::ArtifactPath("mail_popup.bmp"));
+    EXPECT_EQ(autom::CutLabels(mail::CheckerWindow(), autom::OwnFontOf), std::vector<std::string>{});
     EXPECT_EQ(world_.beeps, 1);  // no wave-out device: the system beep
     EXPECT_TRUE(world_.sounds.empty());
 

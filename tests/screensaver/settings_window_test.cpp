@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "automation/label_fit.h"
 #include "screensaver/Form2.h"
 #include "tests/screensaver/saver_fixture.h"
 
@@ -125,6 +126,8 @@ TEST_F(SettingsWindowTest, LayoutCaptionsAndFrame) {
 
     Send(saver::kIdQuality, CB_SETCURSEL, static_cast<WPARAM>(-1));
     EXPECT_TRUE(autom::SaveScreenshot(win_, autom::ArtifactPath("saver_settings.bmp")));
+    // Every label and check box caption whole, in the window's SimSun at 9 points.
+    EXPECT_EQ(autom::CutLabels(win_, [](HWND) { return autom::SuiteFont(12); }), std::vector<std::string>{});
 }
 
 TEST_F(SettingsWindowTest, FirstStartBrowseAndSave) {

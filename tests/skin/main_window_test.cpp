@@ -1,6 +1,8 @@
 // The real tray tool's skinned main window, seen from outside; leaves a screenshot as an artefact.
 #include <gtest/gtest.h>
 
+#include "automation/label_fit.h"
+#include "res/core_ids.h"
 #include "tests/core/tool_fixture.h"
 #include "tests/skin/skin_fixture.h"
 
@@ -43,6 +45,11 @@ TEST_F(ToolTest, SkinnedMainWindowOnScreen) {
         }
     ReleaseDC(nullptr, screen);
 
+    // The odometer's first tick replaces the design text; then every label is whole (SimSun 9 points).
+    HWND odometer = GetDlgItem(main, IDC_ODO_LABEL1);
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(odometer) != "Label1"; }));
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(CutLabels(main, [](HWND) { return SuiteFont(12); }), std::vector<std::string>{});
     EXPECT_TRUE(SaveScreenshot(main, ArtifactPath("main-window.bmp")));
     EXPECT_TRUE(painted);
     EXPECT_GT(dark, 40);
