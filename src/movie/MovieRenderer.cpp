@@ -1,8 +1,9 @@
 #include "movie/MovieRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include <shlwapi.h>
+#include <objbase.h>
 
 #include "movie/swf_parser.h"
 #include "platform/UniqueHandle.h"
@@ -50,7 +51,16 @@ const DecodedBitmap* FrameRenderer::Get(uint16_t id) {
         out->height = src.height;
         out->argb = src.argb;
     } else if (!src.encoded.empty() && src.encoded.size() < UINT_MAX && EnsureGdiplus()) {
-        IStream* stream = SHCreateMemStream(src.encoded.data(), static_cast<UINT>(src.encoded.size()));
+        // A stream over a copy of the bytes (SHCreateMemStream has no exported name on XP).
+        IStream* stream = nullptr;
+        if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, src.encoded.size())) {
+            if (void* p = GlobalLock(mem)) {
+                std::memcpy(p, src.encoded.data(), src.encoded.size());
+                GlobalUnlock(mem);
+                if (CreateStreamOnHGlobal(mem, TRUE, &stream) != S_OK) stream = nullptr;
+            }
+            if (!stream) GlobalFree(mem);
+        }
         if (!stream) return nullptr;
         {
             Gdiplus::Bitmap decoded(stream);
