@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,10 @@
 #include "addressbook/ContactDb.h"
 #include "addressbook/ContactRecord.h"
 #include "addressbook/SearchWindow.h"
+#include "platform/Controls.h"
 #include "platform/NumberText.h"
 #include "platform/World.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SingleInstance.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WindowState.h"
@@ -143,6 +145,7 @@ constexpr std::size_t FieldOfBox(int i) { return i <= 15 ? static_cast<std::size
 struct Form5 {
     skin::SkinForm skin;
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     Connection db;
     TableCursor table;
     TableCursor lookup;  // the number lookups of 保存 and the quick view: the table cursor stays put
@@ -170,14 +173,6 @@ struct Form5 {
 };
 
 // ---- small helpers ----
-
-std::string GetText(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::wstring w(static_cast<std::size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(h, w.data(), n + 1);
-    w.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    return platform::Narrow(w);
-}
 
 void SetText(HWND h, const std::string& text) { SetWindowTextW(h, platform::Widen(text).c_str()); }
 
@@ -238,7 +233,7 @@ void ShowRecord(Form5& f) {
 // The text to store for a field: what its control shows, or the whole stored text that the control
 // could not show, when it still shows what it was given.
 std::string TextToStore(Form5& f, std::size_t i) {
-    std::string shown = GetText(ControlOf(f, i));
+    std::string shown = platform::WindowTextUtf8(ControlOf(f, i));
     const std::optional<std::string>& whole = f.whole[i];
     if (whole && shown == whole->substr(0, whole->find('\0'))) return StoredText(i, *whole);
     return StoredText(i, shown);
@@ -319,11 +314,13 @@ void FocusOnFirstPage(Form5& f, HWND box) {
 }
 
 void ProposeNumber(Form5& f) {
-    std::string last = platform::ReadSetting(platform::kSettingsApp, "Config", "addnum", "");
+    std::string last = platform::ReadSetting(platform::keys::kAddNumber);
     if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.numberBox, platform::FormatNumber(*n + 1));
 }
 
-void SaveLastNumber(Form5& f) { platform::WriteSetting(platform::kSettingsApp, "Config", "addnum", GetText(f.numberBox)); }
+void SaveLastNumber(Form5& f) {
+    platform::WriteSetting(platform::keys::kAddNumber, platform::WindowTextUtf8(f.numberBox));
+}
 
 // Writes the controls into the target row and stores it; false (cursor not moved) when refused.
 bool StoreRecord(Form5& f) {
@@ -397,7 +394,7 @@ void Browse(Form5& f, int button) {
 void XpButton2_Click(Form5& f) { Browse(f, 2); }
 
 void Save(Form5& f) {
-    f.lookup.Seek(TrimBlanks(GetText(f.numberBox)));
+    f.lookup.Seek(TrimBlanks(platform::WindowTextUtf8(f.numberBox)));
     if (ReadFailed(f, f.lookup)) return;
     if (!f.lookup.NoMatch()) {
         Ask(f, kNumberExists, MB_ICONEXCLAMATION, kAttention);
@@ -405,13 +402,13 @@ void Save(Form5& f) {
         FocusOnFirstPage(f, f.numberBox);
         return;
     }
-    if (GetText(f.numberBox).empty()) {
+    if (platform::WindowTextUtf8(f.numberBox).empty()) {
         Ask(f, kNumberEmpty, MB_ICONEXCLAMATION, kAttention);
         SetCheck1(f, true);
         FocusOnFirstPage(f, f.numberBox);
         return;
     }
-    if (GetText(f.txt[1]).empty()) {
+    if (platform::WindowTextUtf8(f.txt[1]).empty()) {
         Ask(f, kNameEmpty, MB_ICONEXCLAMATION, kAttention);
         FocusOnFirstPage(f, f.txt[1]);
         return;
@@ -429,7 +426,7 @@ void Save(Form5& f) {
 
 void Modify(Form5& f) {
     if (PromptIfEmpty(f)) return;
-    if (GetText(f.numberBox).empty()) {
+    if (platform::WindowTextUtf8(f.numberBox).empty()) {
         Ask(f, kModifyWithoutNumber, MB_ICONEXCLAMATION, kAttention);
         XpButton2_Click(f);
         return;
@@ -498,7 +495,7 @@ void Check3_Click(Form5& f) {
 
 // Quick view of the typed number.
 void XpButton7_Click(Form5& f) {
-    std::string typed = GetText(f.numberBox);
+    std::string typed = platform::WindowTextUtf8(f.numberBox);
     if (typed.empty()) {
         Ask(f, kEnterLookupNumber, MB_ICONEXCLAMATION, kAttention);
         FocusOnFirstPage(f, f.numberBox);
@@ -526,7 +523,7 @@ void XpButton7_Click(Form5& f) {
 
 // The web and mail icon buttons.
 void OpenFromBox(Form5& f, HWND box, bool mail) {
-    std::string text = GetText(box);
+    std::string text = platform::WindowTextUtf8(box);
     if (text.empty()) {
         Ask(f, kFieldIsEmpty, MB_ICONEXCLAMATION, kErrorTitle);
         return;
@@ -605,13 +602,6 @@ void OnCommand(Form5& f, int id, int code) {
     }
 }
 
-// txtnub_KeyPress: digits and backspace only; what the program puts in is not filtered.
-LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
-    if (msg == WM_CHAR && !((wp >= '0' && wp <= '9') || wp == 8)) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, NumberBoxProc, 0);
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
 // The dialog manager's next-control request, which this window (no dialog) answers itself.
 void NextControl(Form5& f, WPARAM wp, LPARAM lp) {
     HWND next = nullptr;
@@ -658,15 +648,6 @@ HWND Box(Form5& f, std::size_t field, int id) {
     return box;
 }
 
-platform::UniqueHfont MakeFont(bool bold) {
-    HDC screen = GetDC(nullptr);
-    int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return platform::UniqueHfont(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                             GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                             DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
-}
-
 void CreateControls(Form5& f) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     auto icon = [&](int id) {
@@ -675,8 +656,8 @@ void CreateControls(Form5& f) {
     f.webIcon = icon(IDI_LINVORA_WEB);
     f.mailIcon = icon(IDI_LINVORA_MAIL);
     f.viewIcon = icon(IDI_LINVORA_VIEW);
-    f.font = MakeFont(false);
-    f.boldFont = MakeFont(true);
+    f.font = platform::SimSunFont(platform::PointsFontHeight(9));
+    f.boldFont = platform::SimSunFont(platform::PointsFontHeight(9), FW_BOLD);
 
     // Page frames first, so that every box stands in front of its frame.
     constexpr std::array<const char*, kPages> kFrameCaptions = {"个人资料", "业务资料", "家庭资料"};
@@ -704,7 +685,7 @@ void CreateControls(Form5& f) {
         f.pageControls[0].push_back(f.lists[l]);
     }
     for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
-    SetWindowSubclass(f.numberBox, NumberBoxProc, 0, 0);
+    platform::MakeDigitsOnly(f.numberBox);  // txtnub_KeyPress
 
     f.viewMode = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kIdViewMode,
                                    {5520, 1860, 1320, kRowHeight}, f.font.get());
@@ -773,8 +754,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
-        platform::DetachWindowState(hwnd);
-        delete f;
+        platform::EndWindowState(hwnd, f);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -788,10 +768,11 @@ bool CanCount(TableCursor& table) {
 
 // Form_Load: everything up to showing the window. Null when the program is to end.
 Form5* Form_Load() {
-    auto* f = new Form5;
+    auto state = std::make_unique<Form5>();
+    Form5* f = state.get();
     if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db) || !CanCount(f->table) ||
         !f->lookup.Open(f->db)) {
-        delete f;
+        state.reset();
         platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
         return nullptr;
     }
@@ -804,11 +785,8 @@ Form5* Form_Load() {
     HICON icon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_LINVORA), IMAGE_ICON, 0, 0,
                                                LR_DEFAULTSIZE | LR_SHARED));
     skin::RegisterSkinClass(kRecordEditorClass, WndProc, icon);
-    HWND hwnd = skin::CreateSkinWindow(kRecordEditorClass, f->skin.Spec(), f);
-    if (!hwnd) {
-        if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
-        return nullptr;
-    }
+    auto create = [](Form5* s) { return skin::CreateSkinWindow(kRecordEditorClass, s->skin.Spec(), s); };
+    if (!platform::CreateWithState(std::move(state), create)) return nullptr;
     CreateControls(*f);
     SetStartState(*f);
     ClearFields(*f);

@@ -3,6 +3,7 @@
 #include "addressbook/SearchWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "addressbook/ContactDb.h"
 #include "addressbook/SearchRows.h"
 #include "addressbook/RecordEditor.h"
+#include "platform/Controls.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
@@ -54,16 +56,10 @@ struct Form7 {
     ListingRows rows;  // the last listing: number search, name search or 全部
     bool readFailurePosted = false;  // a drawn row met an engine error; the message is on its way
     std::wstring cellText;  // a cell on its way into the list's buffer
+    bool ownedByWindow = false;
 };
 
 void SetText(HWND box, const char* text) { SetWindowTextW(box, platform::Widen(text).c_str()); }
-
-std::string Text(HWND box) {
-    int n = GetWindowTextLengthW(box);
-    std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-    w.resize(static_cast<size_t>(GetWindowTextW(box, w.data(), n + 1)));
-    return platform::Narrow(w);
-}
 
 void Message(Form7& f, const char* text, const char* title) {
     platform::MsgBox(text, MB_OK | MB_ICONEXCLAMATION, title, f.hwnd);
@@ -146,8 +142,8 @@ void NameSearch(Form7& f, const std::string& pattern) {
 // ---- handlers ----
 
 void Command1_Click(Form7& f) {
-    std::string number = Text(f.txtbian);
-    std::string name = Text(f.txtname);
+    std::string number = platform::WindowTextUtf8(f.txtbian);
+    std::string name = platform::WindowTextUtf8(f.txtname);
     if (number.empty() && name.empty()) {
         Message(f, kSearchFillIn, kSearchHint);
         SetFocus(f.txtbian);
@@ -191,14 +187,6 @@ void Command6_Click(Form7& f) {
 void txtbian_GotFocus(Form7& f) { SetText(f.txtname, ""); }
 void txtname_GotFocus(Form7& f) { SetText(f.txtbian, ""); }
 
-// txtbian_KeyPress: digits and backspace go in; every other character, Enter and the clipboard
-// keys included, is dropped.
-LRESULT CALLBACK NumberBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if (msg == WM_CHAR && !((wp >= L'0' && wp <= L'9') || wp == 8)) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, NumberBoxProc, id);
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
 // Closing unloads the window; a modal one gives the input back to its owner first, so that the
 // owner, not some other program, becomes active.
 void Unload(Form7& f) {
@@ -220,12 +208,6 @@ void Form_Unload(Form7& f) {
 
 // ---- building the window ----
 
-platform::UniqueHfont SimSun9(bool bold) {
-    return platform::UniqueHfont(CreateFontW(-12, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                             GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
-}
-
 // Positions are relative to the containers: Frame1 at (240, 480) in the window, Frame2 at
 // (120, 120) and Frame3 at (120, 1560) in Frame1.
 constexpr int kFrame1X = 240, kFrame1Y = 480;
@@ -241,8 +223,8 @@ skin::XpButton Button(Form7& f, int id, const char* caption, const skin::TwipsRe
 }
 
 void CreateControls(Form7& f) {
-    f.font = SimSun9(false);
-    f.boldFont = SimSun9(true);
+    f.font = platform::SimSunFont(-12);
+    f.boldFont = platform::SimSunFont(-12, FW_BOLD);
     HFONT font = f.font.get();
     // Created in the order of the keyboard focus (the list, the number box, the name box, 清空,
     // 查找, 全部); the frames and labels go below them so that they never cover a control.
@@ -277,7 +259,9 @@ void CreateControls(Form7& f) {
                         font, WS_EX_TRANSPARENT);
     skin::CreateControl(f.hwnd, "Button", "", frame, -1, {kFrame1X, kFrame1Y, 5295, 3975}, font, WS_EX_TRANSPARENT);
 
-    SetWindowSubclass(f.txtbian, NumberBoxProc, 1, 0);
+    // txtbian_KeyPress: digits and backspace go in; every other character, Enter and the clipboard
+    // keys included, is dropped.
+    platform::MakeDigitsOnly(f.txtbian);
     ListView_SetExtendedListViewStyle(f.lv, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
 }
 
@@ -351,8 +335,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         Form_Unload(*f);
         return 0;
     case WM_NCDESTROY:
-        platform::DetachWindowState(hwnd);
-        delete f;
+        platform::EndWindowState(hwnd, f);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -362,7 +345,8 @@ HWND Create(HWND owner, const std::string& databasePath, bool modal) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     skin::RegisterSkinClass(kSearchWindowClass, WndProc);
-    auto* f = new Form7(owner, databasePath, modal);
+    auto state = std::make_unique<Form7>(owner, databasePath, modal);
+    Form7* f = state.get();
     skin::SkinSpec& look = f->skin.Spec();
     look.widthTwips = 5760;
     look.heightTwips = 5175;
@@ -371,11 +355,9 @@ HWND Create(HWND owner, const std::string& databasePath, bool modal) {
     look.vxLeft = 5160;
     look.vxTop = 4455;
     look.onClose = [f] { Imclose_Click(*f); };
-    HWND hwnd = skin::CreateSkinWindow(kSearchWindowClass, look, f, owner);
-    if (!hwnd) {
-        if (!f->hwnd) delete f;  // once attached, WM_NCDESTROY has freed it
-        return nullptr;
-    }
+    auto create = [&](Form7* s) { return skin::CreateSkinWindow(kSearchWindowClass, look, s, owner); };
+    if (!platform::CreateWithState(std::move(state), create)) return nullptr;
+    HWND hwnd = f->hwnd;
     CreateControls(*f);
     if (!Form_Load(*f)) {
         DestroyWindow(hwnd);

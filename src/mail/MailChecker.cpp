@@ -2,20 +2,21 @@
 #include "mail/MailChecker.h"
 
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "mail/CheckerIcon.h"
 #include "mail/MailSettingsDialog.h"
-#include "platform/MessageLoop.h"
-#include "mail/MailText.h"
 #include "mail/MailSettings.h"
 #include "mail/MailText.h"
 #include "mail/Pop3Dialogue.h"
 #include "mail/Pop3Link.h"
 #include "mail/ReplyWait.h"
+#include "platform/Controls.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModalWindow.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "platform/Twips.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
@@ -29,9 +30,8 @@ namespace {
 
 constexpr const char* kClass = kCheckerClass;
 constexpr const char* kIconClass = "ZentriMailTrayIcon";
-constexpr int kTwipsPerPixel = 15;
-constexpr int kClientWidth = 4800 / kTwipsPerPixel;
-constexpr int kClientHeight = 2550 / kTwipsPerPixel;
+constexpr int kClientWidth = 4800 / platform::kTwipsPerPixel;
+constexpr int kClientHeight = 2550 / platform::kTwipsPerPixel;
 constexpr COLORREF kBackground = RGB(250, 250, 250);
 constexpr const char* kTypeMismatch = "类型不匹配";
 
@@ -54,6 +54,7 @@ struct FrmMain {
     // only when no handler is running any more.
     int busy = 0;
     bool gone = false;
+    bool ownedByWindow = false;  // until the creation succeeded, frmMain_Load frees it
     bool quitSeen = false;
 };
 
@@ -62,7 +63,7 @@ class Hold {
 public:
     explicit Hold(FrmMain& f) : f_(f) { ++f_.busy; }
     ~Hold() {
-        if (--f_.busy == 0 && f_.gone) delete &f_;
+        if (--f_.busy == 0 && f_.gone && f_.ownedByWindow) delete &f_;
     }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
@@ -119,7 +120,7 @@ void SetMenuCaptions(FrmMain& f) {
 }
 
 void LoadStartupMenuState(FrmMain& f) {
-    SetMenuCheck(f, kCmdStartww, platform::ReadSetting(platform::kSettingsApp, "Config", "startup") == "check");
+    SetMenuCheck(f, kCmdStartww, platform::ReadSetting(platform::keys::kStartup) == "check");
 }
 
 // Runs what waits in the queue. False when the wait has to end: the window went or the tool is ending.
@@ -262,10 +263,10 @@ void mnuOptionsConfigurar_Click(FrmMain&) {
 
 void startww_Click(FrmMain& f) {
     if (!MenuChecked(f, kCmdStartww)) {
-        platform::WriteSetting(platform::kSettingsApp, "Config", "startup", "check");
+        platform::WriteSetting(platform::keys::kStartup, "check");
         SetMenuCheck(f, kCmdStartww, true);
     } else {
-        platform::DeleteSetting(platform::kSettingsApp, "Config", "startup");
+        platform::DeleteSetting(platform::keys::kStartup);
         SetMenuCheck(f, kCmdStartww, false);
     }
 }
@@ -323,16 +324,16 @@ void OnCommand(FrmMain& f, UINT id) {
 HWND Child(FrmMain& f, const wchar_t* cls, const char* text, DWORD style, int leftTw, int topTw, int widthTw,
            int heightTw, UINT id, HFONT font) {
     HWND h = CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                             leftTw / kTwipsPerPixel, topTw / kTwipsPerPixel, widthTw / kTwipsPerPixel,
-                             heightTw / kTwipsPerPixel, f.hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+                             leftTw / platform::kTwipsPerPixel, topTw / platform::kTwipsPerPixel,
+                             widthTw / platform::kTwipsPerPixel, heightTw / platform::kTwipsPerPixel, f.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return h;
 }
 
 void Form_Create(FrmMain& f) {
-    f.font.reset(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"宋体"));
-    f.bigFont.reset(CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"宋体"));
+    f.font = platform::SimSunFont(-12, FW_NORMAL, DEFAULT_CHARSET);
+    f.bigFont = platform::SimSunFont(-16, FW_BOLD, DEFAULT_CHARSET);
     f.trayIcon = CreateWindowExW(0, platform::Widen(kIconClass).c_str(), L"", WS_CHILD, 0, 0, 0, 0, f.hwnd, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
     f.lblTime = Child(f, L"STATIC", "", SS_CENTER, 1560, 240, 2415, 375, 0, f.font.get());
@@ -387,10 +388,12 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     FrmMain* f = platform::WindowState<FrmMain>(hwnd, msg, lp);
     if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
-        platform::DetachWindowState(hwnd);
         f->gone = true;
         f->hwnd = nullptr;
-        if (f->busy == 0) delete f;
+        if (f->busy == 0)
+            platform::EndWindowState(hwnd, f);
+        else
+            platform::DetachWindowState(hwnd);  // the last Hold frees it
         return 0;
     }
     Hold hold(*f);
@@ -470,14 +473,12 @@ bool frmMain_Load() {
     const DWORD exStyle = WS_EX_TOOLWINDOW;
     RECT r{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    auto* state = new FrmMain;
-    HWND hwnd = CreateWindowExW(exStyle, platform::Widen(kClass).c_str(), platform::Widen(kCheckerCaption).c_str(),
-                                style, 0, 0, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), state);
-    if (!hwnd) {
-        delete state;
-        return false;
-    }
+    FrmMain* state = platform::CreateWithState(std::make_unique<FrmMain>(), [&](FrmMain* s) {
+        return CreateWindowExW(exStyle, platform::Widen(kClass).c_str(), platform::Widen(kCheckerCaption).c_str(),
+                               style, 0, 0, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), s);
+    });
+    if (!state) return false;
     Hold hold(*state);
     Form_Load(*state);
     return !Abandoned(*state);
@@ -505,11 +506,8 @@ CheckerView ViewChecker() {
     v.checking = f->checking;
     v.popupVisible = IsWindowVisible(f->hwnd) != FALSE;
     v.topmost = (GetWindowLongPtrW(f->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    wchar_t buf[256];
-    GetWindowTextW(f->lblCount, buf, 256);
-    v.countLine = platform::Narrow(buf);
-    GetWindowTextW(f->lblTime, buf, 256);
-    v.timeLine = platform::Narrow(buf);
+    v.countLine = platform::WindowTextUtf8(f->lblCount);
+    v.timeLine = platform::WindowTextUtf8(f->lblTime);
     v.pictureId = f->pictureId;
     v.timerRunning = f->timerRunning;
     v.autoChecks = MenuChecked(*f, kCmdHabilitado);

@@ -7,7 +7,7 @@
 #include "mail/MailChecker.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SystemLibraries.h"
 
 namespace mail {
@@ -39,25 +39,25 @@ void WritePassword(const std::string& clear) {
     std::string stored = ProtectPassword(clear);
     // Never fall back to the clear text: a password that cannot be protected is not stored.
     if (stored.empty() && !clear.empty()) return;
-    platform::WriteSetting(MailAppName(), kMailSection, "Passwd", stored);
+    platform::WriteSetting(platform::keys::kMailPasswd, stored, MailAppName());
 }
 
 void LoadMailSettings() {
     std::string app = MailAppName();
     MailSettingsData& m = MailSettings;
-    m.Host = platform::ReadSetting(app, kMailSection, "Host", "");
-    m.User = platform::ReadSetting(app, kMailSection, "User", "");
-    std::string stored = platform::ReadSetting(app, kMailSection, "Passwd", "");
+    m.Host = platform::ReadSetting(platform::keys::kMailHost, app);
+    m.User = platform::ReadSetting(platform::keys::kMailUser, app);
+    std::string stored = platform::ReadSetting(platform::keys::kMailPasswd, app);
     auto clear = OpenProtectedPassword(stored);
     m.Passwd = clear ? *clear : stored;
     // A password found in clear text (an older installation, a hand edit) is stored protected now.
     if (!clear && !stored.empty()) WritePassword(stored);
     SecureZeroMemory(stored.data(), stored.size());
-    m.Interval = platform::ReadSetting(app, kMailSection, "Interval", "15");
-    m.Program = platform::ReadSetting(app, kMailSection, "Program", "");
-    m.Arguments = platform::ReadSetting(app, kMailSection, "Arguments", "");
-    m.TimeOut = platform::ReadSetting(app, kMailSection, "TimeOut", "30");
-    m.Sound = platform::ReadSetting(app, kMailSection, "Sound", "mail.wav");
+    m.Interval = platform::ReadSetting(platform::keys::kMailInterval, app);
+    m.Program = platform::ReadSetting(platform::keys::kMailProgram, app);
+    m.Arguments = platform::ReadSetting(platform::keys::kMailArguments, app);
+    m.TimeOut = platform::ReadSetting(platform::keys::kMailTimeOut, app);
+    m.Sound = platform::ReadSetting(platform::keys::kMailSound, app);
     AddinstText = platform::ReadInstallMarker(platform::kAddinstMarker);
 }
 

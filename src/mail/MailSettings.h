@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/SettingsKeys.h"
+
 namespace mail {
 
 // Each field holds the text of the setting key of the same name, exactly as stored.
@@ -32,7 +34,7 @@ extern CheckerRecords CheckerState;
 // The address book's install marker as LoadMailSettings last read it.
 extern std::string AddinstText;
 
-inline constexpr const char* kMailSection = "Config";
+inline constexpr std::string_view kMailSection = platform::keys::kConfig;
 
 // The application name the mail settings live under: the running program's file name.
 std::string MailAppName();

@@ -7,6 +7,7 @@
 #include <imm.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/Controls.h"
@@ -15,7 +16,7 @@
 #include "mail/MailSettingsFields.h"
 #include "mail/MailSettings.h"
 #include "platform/World.h"
-#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
 #include "res/ids.h"
@@ -54,6 +55,7 @@ struct FrmConfigurar {
     skin::XpButton browseProgram, browseSound;  // `cmdBrowse`(0) and (1)
     HWND tips = nullptr;
     HWND lastFocus = nullptr;  // given back when the dialog is active again
+    bool ownedByWindow = false;
 
     FrmConfigurar()
         : skin(skin::SkinSpec{6240,
@@ -110,7 +112,7 @@ SettingsFields ReadBoxes(const FrmConfigurar& f) {
 void LoadFields(FrmConfigurar& f) {
     const MailSettingsData& m = MailSettings;
     SetText(f.txtPop3Host, m.Host);
-    SetText(f.txtmailadd, platform::ReadSetting(MailAppName(), kMailSection, "emailadd", ""));
+    SetText(f.txtmailadd, platform::ReadSetting(platform::keys::kMailAddress, MailAppName()));
     SetText(f.txtPop3User, m.User);
     SetText(f.txtPop3Passwd, m.Passwd);
     SetText(f.txtInterval, m.Interval);
@@ -133,15 +135,16 @@ void SaveFields(FrmConfigurar& f) {
     m.Sound = v.sound;
 
     const std::string app = MailAppName();
-    platform::WriteSetting(app, kMailSection, "emailadd", v.mailadd);
-    platform::WriteSetting(app, kMailSection, "Host", v.host);
-    platform::WriteSetting(app, kMailSection, "User", v.user);
+    platform::WriteSetting(platform::keys::kMailAddress, v.mailadd, app);
+    platform::WriteSetting(platform::keys::kMailHost, v.host, app);
+    platform::WriteSetting(platform::keys::kMailUser, v.user, app);
     WritePassword(v.passwd);
-    platform::WriteSetting(app, kMailSection, "Interval", v.interval);
-    platform::WriteSetting(app, kMailSection, "Program", v.program);
-    platform::WriteSetting(app, kMailSection, "Arguments", v.arguments);
+    platform::WriteSetting(platform::keys::kMailInterval, v.interval, app);
+    platform::WriteSetting(platform::keys::kMailProgram, v.program, app);
+    platform::WriteSetting(platform::keys::kMailArguments, v.arguments, app);
+    // The TimeOut key, in the spelling this dialog has always written.
     platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
-    platform::WriteSetting(app, kMailSection, "Sound", v.sound);
+    platform::WriteSetting(platform::keys::kMailSound, v.sound, app);
 }
 
 void ShowPage(FrmConfigurar& f, int index) {
@@ -195,7 +198,8 @@ void cmdBrowse_Click(FrmConfigurar& f, int index) {
     SetText(index == 0 ? f.txtProgram : f.txtSound, *chosen);
 }
 
-// txtInterval_KeyPress and txtTimeout_KeyPress: what is put in by other means is not filtered.
+// txtInterval_KeyPress and txtTimeout_KeyPress: what is put in by other means is not filtered. Not
+// platform::MakeDigitsOnly: an input method's characters (WM_IME_CHAR) are filtered here too.
 LRESULT CALLBACK DigitBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
     if ((msg == WM_CHAR || msg == WM_IME_CHAR) && !DigitBoxAccepts(static_cast<unsigned>(wp))) return 0;
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DigitBoxProc, id);
@@ -379,8 +383,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
     if (msg == WM_NCDESTROY) {
-        platform::DetachWindowState(hwnd);
-        delete f;
+        platform::EndWindowState(hwnd, f);
         return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (handled) return result;
@@ -408,12 +411,11 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // Makes the dialog and shows it on page 1 with the focus in the address box.
 HWND Open(HWND owner) {
     skin::RegisterSkinClass(kSettingsDialogClass, WndProc, ToolIcon(32));
-    auto* state = new FrmConfigurar;
-    HWND hwnd = skin::CreateSkinWindow(kSettingsDialogClass, state->skin.Spec(), state, owner, WS_EX_CONTROLPARENT);
-    if (!hwnd) {
-        if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
-        return nullptr;
-    }
+    FrmConfigurar* state = platform::CreateWithState(std::make_unique<FrmConfigurar>(), [&](FrmConfigurar* s) {
+        return skin::CreateSkinWindow(kSettingsDialogClass, s->skin.Spec(), s, owner, WS_EX_CONTROLPARENT);
+    });
+    if (!state) return nullptr;
+    HWND hwnd = state->hwnd;
     CreateControls(*state);
     Form_Load(*state);
     ShowPage(*state, 1);

@@ -62,6 +62,8 @@ inline constexpr SettingKey kMailProgram{kConfig, "Program"};
 inline constexpr SettingKey kMailArguments{kConfig, "Arguments"};
 inline constexpr SettingKey kMailTimeOut{kConfig, "TimeOut", "30"};
 inline constexpr SettingKey kMailSound{kConfig, "Sound", "mail.wav"};
+// The user's own address: only the mail settings dialog reads and writes it.
+inline constexpr SettingKey kMailAddress{kConfig, "emailadd"};
 
 // The screensaver.
 inline constexpr SettingKey kSaverFile{kFlashscr, "file", "default.test"};  // the default: no movie saved yet
