@@ -175,7 +175,7 @@ struct TableCursor::Impl {
     bool current = false;  // the row at the position exists (not deleted)
     bool noMatch = false;
     bool bof = false, eof = false;
-    Value key;             // number of the row at the position, exactly as stored
+    Value key;  // number of the row at the position, exactly as stored
     sqlite3_int64 rowid = 0;
     bool rowLoaded = false;
     Row rowData;
@@ -235,12 +235,12 @@ struct TableCursor::Impl {
             sets += (i ? ", \"" : "\"") + std::string(kFields[i]) + "\" = ?" + std::to_string(i + 1);
         }
         insert = addressbook::Prepare(db, "INSERT INTO adddata (" + fields + ") VALUES (" + marks + ")");
-        update = addressbook::Prepare(db, "UPDATE adddata SET " + sets + " WHERE rowid = ?" +
-                                              std::to_string(kFieldCount + 1));
+        update = addressbook::Prepare(
+            db, "UPDATE adddata SET " + sets + " WHERE rowid = ?" + std::to_string(kFieldCount + 1));
         remove = addressbook::Prepare(db, "DELETE FROM adddata WHERE rowid = ?1");
-        for (const Stmt* s : {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore,
-                              &prevNullBefore, &lastNull, &row, &count, &any, &dataVersion,
-                              &insert, &update, &remove}) {
+        for (const Stmt* s :
+             {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore, &prevNullBefore,
+              &lastNull, &row, &count, &any, &dataVersion, &insert, &update, &remove}) {
             if (!*s) {
                 error = sqlite3_errmsg(db);
                 return false;
@@ -293,14 +293,14 @@ struct TableCursor::Impl {
     void Next() {
         noMatch = false;
         switch (pos) {
-        case Pos::Nowhere:
-        case Pos::BeforeFirst:
-            if (!Land(first.get()) && !failed) LandNowhere(Pos::AfterLast);
-            return;
-        case Pos::AfterLast:
-            return;
-        case Pos::At:
-            break;
+            case Pos::Nowhere:
+            case Pos::BeforeFirst:
+                if (!Land(first.get()) && !failed) LandNowhere(Pos::AfterLast);
+                return;
+            case Pos::AfterLast:
+                return;
+            case Pos::At:
+                break;
         }
         bool found = KeyIsNull() ? (LandWithRowid(nextNullAfter.get()) || Land(firstNotNull.get()))
                                  : LandWithKey(nextAfter.get());
@@ -310,17 +310,17 @@ struct TableCursor::Impl {
     void Previous() {
         noMatch = false;
         switch (pos) {
-        case Pos::Nowhere:
-        case Pos::AfterLast:
-            if (!Land(last.get()) && !failed) LandNowhere(Pos::BeforeFirst);
-            return;
-        case Pos::BeforeFirst:
-            return;
-        case Pos::At:
-            break;
+            case Pos::Nowhere:
+            case Pos::AfterLast:
+                if (!Land(last.get()) && !failed) LandNowhere(Pos::BeforeFirst);
+                return;
+            case Pos::BeforeFirst:
+                return;
+            case Pos::At:
+                break;
         }
-        bool found = KeyIsNull() ? LandWithRowid(prevNullBefore.get())
-                                 : (LandWithKey(prevBefore.get()) || Land(lastNull.get()));
+        bool found =
+            KeyIsNull() ? LandWithRowid(prevNullBefore.get()) : (LandWithKey(prevBefore.get()) || Land(lastNull.get()));
         if (!found && !failed) LandNowhere(Pos::BeforeFirst);
     }
 
@@ -793,7 +793,8 @@ bool RowReader::Read(int64_t rowId, std::vector<std::string>& into) {
     if (impl_->failed) NoteStepError(sqlite3_db_handle(s), rc);
     if (rc != SQLITE_ROW) return false;
     into.resize(impl_->fields);
-    for (std::size_t i = 0; i < impl_->fields; ++i) into[i] = ColumnText(s, static_cast<int>(i)).value_or(std::string());
+    for (std::size_t i = 0; i < impl_->fields; ++i)
+        into[i] = ColumnText(s, static_cast<int>(i)).value_or(std::string());
     return true;
 }
 
@@ -802,20 +803,20 @@ std::string LikePattern(std::string_view userPattern) {
     out.reserve(userPattern.size() * 2);
     for (char ch : userPattern) {
         switch (ch) {
-        case '*':
-            out += '%';
-            break;
-        case '?':
-            out += '_';
-            break;
-        case '%':
-        case '_':
-        case kLikeEscape:
-            out += kLikeEscape;
-            out += ch;
-            break;
-        default:
-            out += ch;
+            case '*':
+                out += '%';
+                break;
+            case '?':
+                out += '_';
+                break;
+            case '%':
+            case '_':
+            case kLikeEscape:
+                out += kLikeEscape;
+                out += ch;
+                break;
+            default:
+                out += ch;
         }
     }
     return out;

@@ -14,10 +14,10 @@ inline constexpr std::size_t kFieldCount = 44;
 // Column names of table "adddata", spelled as in the stored file. Element 0 is the number, 1 to 39
 // the text boxes txt(1) to txt(39) in this order except the four lists, which are 16 to 19.
 inline constexpr std::array<std::string_view, kFieldCount> kFields = {
-    "number", "name",     "ctp",  "pcp",  "prvp", "cityp", "strtp", "telp",    "faxp",  "mob",      "btd1",
-    "nkn",    "fav",      "lianjiep", "mailp", "remp", "sex", "sx",  "star",   "sort",  "company",  "ctb",
-    "pcb",    "prvb",     "cityb", "strtb", "dudy", "depm", "offc", "telb",    "faxb",  "bp",       "ip",
-    "lianjieb", "mailb",  "remb", "wifename", "job", "pcf", "strtf", "telfa",  "telfb", "remf",     "fam"};
+    "number",   "name",  "ctp",      "pcp",      "prvp", "cityp", "strtp", "telp",  "faxp",  "mob",     "btd1",
+    "nkn",      "fav",   "lianjiep", "mailp",    "remp", "sex",   "sx",    "star",  "sort",  "company", "ctb",
+    "pcb",      "prvb",  "cityb",    "strtb",    "dudy", "depm",  "offc",  "telb",  "faxb",  "bp",      "ip",
+    "lianjieb", "mailb", "remb",     "wifename", "job",  "pcf",   "strtf", "telfa", "telfb", "remf",    "fam"};
 
 // Field and column names compare without regard to ASCII case.
 bool SameFieldName(std::string_view a, std::string_view b);

@@ -50,7 +50,7 @@ struct FieldPlace {
     const char* label;
     TwipsRect labelRect;
     TwipsRect box;
-    int limit;       // characters; 0 = none
+    int limit;  // characters; 0 = none
     bool multiline;
     int iconButton;  // id of the icon button at the box's right, 0 = none
 };
@@ -71,14 +71,23 @@ constexpr int kPage0Rows = 2280;  // below the number row
 constexpr int kPageRows = 1920;
 
 constexpr FieldPlace Left(int page, const char* label, int first, int row, int rows, int limit, bool multi) {
-    return {page, label, {kLeftLabel, RowTop(first, row), kLabelWidth, kRowHeight},
-            {kLeftBox, RowTop(first, row), kLeftBoxWidth, RowsHigh(rows)}, limit, multi, 0};
+    return {page,
+            label,
+            {kLeftLabel, RowTop(first, row), kLabelWidth, kRowHeight},
+            {kLeftBox, RowTop(first, row), kLeftBoxWidth, RowsHigh(rows)},
+            limit,
+            multi,
+            0};
 }
 constexpr FieldPlace Right(int page, const char* label, int first, int row, int rows, int limit, bool multi,
                            int icon = 0) {
-    return {page, label, {kRightLabel, RowTop(first, row), kLabelWidth, kRowHeight},
+    return {page,
+            label,
+            {kRightLabel, RowTop(first, row), kLabelWidth, kRowHeight},
             {kRightBox, RowTop(first, row), icon ? kRightBoxWidth - kIconSize - 60 : kRightBoxWidth, RowsHigh(rows)},
-            limit, multi, icon};
+            limit,
+            multi,
+            icon};
 }
 
 // Element f is field f of the record (0 is the number box, placed on its own).
@@ -98,8 +107,13 @@ constexpr std::array<FieldPlace, kFieldCount> kPlaces = {{
     Right(0, "爱好：", kPage0Rows, 6, 1, 0, false),
     Right(0, "个人网址：", kPage0Rows, 7, 1, 0, false, kIdPersonalWeb),
     Right(0, "电子邮件：", kPage0Rows, 8, 1, 0, false, kIdPersonalMail),
-    {0, "备注：", {kLeftLabel, RowTop(kPage0Rows, 9), kLabelWidth, kRowHeight},
-     {kLeftBox, RowTop(kPage0Rows, 9), kRightBox + kRightBoxWidth - kLeftBox, 660}, 0, true, 0},
+    {0,
+     "备注：",
+     {kLeftLabel, RowTop(kPage0Rows, 9), kLabelWidth, kRowHeight},
+     {kLeftBox, RowTop(kPage0Rows, 9), kRightBox + kRightBoxWidth - kLeftBox, 660},
+     0,
+     true,
+     0},
     Right(0, "性别：", kPage0Rows, 0, 1, 0, false),
     Right(0, "生肖：", kPage0Rows, 1, 1, 0, false),
     Right(0, "星座：", kPage0Rows, 2, 1, 0, false),
@@ -140,7 +154,9 @@ const std::array<std::vector<const char*>, 4> kListItems = {{
 }};
 
 // The record field of box txt(i).
-constexpr std::size_t FieldOfBox(int i) { return i <= 15 ? static_cast<std::size_t>(i) : static_cast<std::size_t>(i + 4); }
+constexpr std::size_t FieldOfBox(int i) {
+    return i <= 15 ? static_cast<std::size_t>(i) : static_cast<std::size_t>(i + 4);
+}
 
 struct Form5 {
     skin::SkinForm skin;
@@ -148,7 +164,7 @@ struct Form5 {
     bool ownedByWindow = false;
     Connection db;
     TableCursor table;
-    TableCursor lookup;  // the number lookups of 保存 and the quick view: the table cursor stays put
+    TableCursor lookup;         // the number lookups of 保存 and the quick view: the table cursor stays put
     bool lookupFailed = false;  // the last quick view found nothing
     Mode mode = Mode::Browse;
     int page = 0;
@@ -158,9 +174,9 @@ struct Form5 {
     std::array<HWND, 4> lists{};            // ComXB, ComSX, ComXZ, ComLB
     std::array<HWND, kPages> frames{};
     std::array<std::vector<HWND>, kPages> pageControls;  // what shows and hides with each page
-    HWND setNumber = nullptr;       // Check1
-    HWND viewMode = nullptr;        // Check3
-    HWND quickViewLabel = nullptr;  // Label15
+    HWND setNumber = nullptr;                            // Check1
+    HWND viewMode = nullptr;                             // Check3
+    HWND quickViewLabel = nullptr;                       // Label15
     skin::XpButton find, add, saveOrModify, deleteOrCancel, clearFields;
     std::array<skin::XpButton, 4> browse;  // first, previous, next, last
     skin::XpButton quickView, personalWeb, personalMail, businessWeb, businessMail;
@@ -372,20 +388,20 @@ void Command6_Click(Form5& f) {
 void Browse(Form5& f, int button) {
     if (PromptIfEmpty(f)) return;
     switch (button) {
-    case 1:
-        f.table.MoveFirst();
-        break;
-    case 2:
-        f.table.MovePrevious();
-        if (f.table.Bof()) f.table.MoveFirst();
-        break;
-    case 3:
-        f.table.MoveNext();
-        if (f.table.Eof()) f.table.MoveLast();
-        break;
-    default:
-        f.table.MoveLast();
-        break;
+        case 1:
+            f.table.MoveFirst();
+            break;
+        case 2:
+            f.table.MovePrevious();
+            if (f.table.Bof()) f.table.MoveFirst();
+            break;
+        case 3:
+            f.table.MoveNext();
+            if (f.table.Eof()) f.table.MoveLast();
+            break;
+        default:
+            f.table.MoveLast();
+            break;
     }
     if (ReadFailed(f)) return;
     ShowRecord(f);
@@ -565,40 +581,40 @@ void OnCommand(Form5& f, int id, int code) {
     }
     if (code != BN_CLICKED) return;
     switch (id) {
-    case kIdFind:
-        Form7_ShowModal(f.hwnd);
-        break;
-    case kIdAdd:
-        Command6_Click(f);
-        break;
-    case kIdSaveOrModify:
-        Command1_Click(f);
-        break;
-    case kIdDeleteOrCancel:
-        XpButton6_Click(f);
-        break;
-    case kIdClearFields:
-        ClearFields(f);
-        break;
-    case kIdQuickView:
-        XpButton7_Click(f);
-        break;
-    case kIdPersonalWeb:
-        OpenFromBox(f, f.txt[13], false);
-        break;
-    case kIdBusinessWeb:
-        OpenFromBox(f, f.txt[29], false);
-        break;
-    case kIdPersonalMail:
-        OpenFromBox(f, f.txt[14], true);
-        break;
-    case kIdBusinessMail:
-        OpenFromBox(f, f.txt[30], true);
-        break;
-    default:
-        if (id >= kIdFirst && id < kIdFirst + 4) Browse(f, id - kIdFirst + 1);
-        if (id >= kIdPageButton && id < kIdPageButton + kPages) optBTN_Click(f, id - kIdPageButton);
-        break;
+        case kIdFind:
+            Form7_ShowModal(f.hwnd);
+            break;
+        case kIdAdd:
+            Command6_Click(f);
+            break;
+        case kIdSaveOrModify:
+            Command1_Click(f);
+            break;
+        case kIdDeleteOrCancel:
+            XpButton6_Click(f);
+            break;
+        case kIdClearFields:
+            ClearFields(f);
+            break;
+        case kIdQuickView:
+            XpButton7_Click(f);
+            break;
+        case kIdPersonalWeb:
+            OpenFromBox(f, f.txt[13], false);
+            break;
+        case kIdBusinessWeb:
+            OpenFromBox(f, f.txt[29], false);
+            break;
+        case kIdPersonalMail:
+            OpenFromBox(f, f.txt[14], true);
+            break;
+        case kIdBusinessMail:
+            OpenFromBox(f, f.txt[30], true);
+            break;
+        default:
+            if (id >= kIdFirst && id < kIdFirst + 4) Browse(f, id - kIdFirst + 1);
+            if (id >= kIdPageButton && id < kIdPageButton + kPages) optBTN_Click(f, id - kIdPageButton);
+            break;
     }
 }
 
@@ -680,15 +696,16 @@ void CreateControls(Form5& f) {
         const FieldPlace& p = kPlaces[kFirstListField + l];
         TwipsRect r = p.box;
         r.height = 3000;  // the dropped list
-        f.lists[l] = skin::CreateControl(f.hwnd, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                                         kIdSexList + static_cast<int>(l), r, f.font.get());
+        f.lists[l] =
+            skin::CreateControl(f.hwnd, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                kIdSexList + static_cast<int>(l), r, f.font.get());
         f.pageControls[0].push_back(f.lists[l]);
     }
     for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
     platform::MakeDigitsOnly(f.numberBox);  // txtnub_KeyPress
 
     f.viewMode = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kIdViewMode,
-                                   {5520, 1860, 1320, kRowHeight}, f.font.get());
+                                     {5520, 1860, 1320, kRowHeight}, f.font.get());
     f.pageControls[0].push_back(f.viewMode);
     f.quickView = IconButton(f, kIdQuickView, f.viewIcon, {3780, 1860, kIconSize, kIconSize});
     for (std::size_t field : {std::size_t{13}, std::size_t{14}, std::size_t{33}, std::size_t{34}}) {
@@ -715,7 +732,7 @@ void CreateControls(Form5& f) {
         f.pageButtons[static_cast<std::size_t>(p)] =
             Button(f, kIdPageButton + p, kPageCaptions[static_cast<std::size_t>(p)], {240 + p * 975, 1080, 975, 375});
     f.setNumber = skin::CreateControl(f.hwnd, "BUTTON", "设置编号", BS_AUTOCHECKBOX | WS_TABSTOP, kIdSetNumber,
-                                   {3360, 1120, 1320, kRowHeight}, f.font.get());
+                                      {3360, 1120, 1320, kRowHeight}, f.font.get());
     constexpr std::array<const char*, 4> kNavCaptions = {"首纪录", "前纪录", "后纪录", "尾纪录"};
     for (int i = 0; i < 4; ++i)
         f.browse[static_cast<std::size_t>(i)] =
@@ -739,23 +756,23 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
     switch (msg) {
-    case WM_COMMAND:
-        OnCommand(*f, LOWORD(wp), HIWORD(wp));
-        return 0;
-    case WM_NEXTDLGCTL:  // a multi-line box hands Tab and Shift+Tab on
-        NextControl(*f, wp, lp);
-        return 0;
-    case WM_CLOSE:
-        Form_QueryUnload(*f);
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        Form_QueryUnload(*f);
-        PostQuitMessage(0);
-        return 0;
-    case WM_NCDESTROY:
-        platform::EndWindowState(hwnd, f);
-        return 0;
+        case WM_COMMAND:
+            OnCommand(*f, LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_NEXTDLGCTL:  // a multi-line box hands Tab and Shift+Tab on
+            NextControl(*f, wp, lp);
+            return 0;
+        case WM_CLOSE:
+            Form_QueryUnload(*f);
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            Form_QueryUnload(*f);
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            platform::EndWindowState(hwnd, f);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -777,13 +794,13 @@ Form5* Form_Load() {
         return nullptr;
     }
     Form5* raw = f;
-    f->skin.Spec() = skin::SkinSpec{kWidthTwips,         kHeightTwips, kRecordEditorCaption,
-                                    {240, 7200, 3975, 495}, 6600,      7110,
-                                    true,                skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
+    f->skin.Spec() =
+        skin::SkinSpec{kWidthTwips, kHeightTwips, kRecordEditorCaption,   {240, 7200, 3975, 495},        6600,
+                       7110,        true,         skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    HICON icon = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_LINVORA), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
+    HICON icon = static_cast<HICON>(
+        LoadImageW(inst, MAKEINTRESOURCEW(IDI_LINVORA), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     skin::RegisterSkinClass(kRecordEditorClass, WndProc, icon);
     auto create = [](Form5* s) { return skin::CreateSkinWindow(kRecordEditorClass, s->skin.Spec(), s); };
     if (!platform::CreateWithState(std::move(state), create)) return nullptr;

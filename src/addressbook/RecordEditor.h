@@ -47,7 +47,7 @@ enum EditorControl : int {
     kIdNext = 573,            // 后纪录
     kIdLast = 574,            // 尾纪录
     kIdQuickView = 577,
-    kIdBusinessWeb = 578,     // business web address
+    kIdBusinessWeb = 578,  // business web address
     kIdPersonalMail = 579,
     kIdPersonalWeb = 580,
     kIdBusinessMail = 581,

@@ -53,9 +53,9 @@ struct Form7 {
     skin::XpButton find, clear, all;  // Command1, Command2, Command6
     platform::UniqueHfont font, boldFont;
 
-    ListingRows rows;  // the last listing: number search, name search or 全部
+    ListingRows rows;                // the last listing: number search, name search or 全部
     bool readFailurePosted = false;  // a drawn row met an engine error; the message is on its way
-    std::wstring cellText;  // a cell on its way into the list's buffer
+    std::wstring cellText;           // a cell on its way into the list's buffer
     bool ownedByWindow = false;
 };
 
@@ -228,15 +228,13 @@ void CreateControls(Form7& f) {
     HFONT font = f.font.get();
     // Created in the order of the keyboard focus (the list, the number box, the name box, 清空,
     // 查找, 全部); the frames and labels go below them so that they never cover a control.
-    f.lv = skin::CreateControl(f.hwnd, "SysListView32", "",
-                               WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
-                               kIdSearchResults, In(kFrame3X, kFrame3Y, {120, 240, 4815, 1455}), font, WS_EX_CLIENTEDGE);
-    f.txtbian = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                                    kIdSearchNumber, In(kFrame2X, kFrame2Y, {1680, 240, 1335, 375}), font,
-                                    WS_EX_CLIENTEDGE);
-    f.txtname = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                                    kIdSearchName, In(kFrame2X, kFrame2Y, {1680, 720, 1335, 390}), font,
-                                    WS_EX_CLIENTEDGE);
+    f.lv = skin::CreateControl(
+        f.hwnd, "SysListView32", "", WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS,
+        kIdSearchResults, In(kFrame3X, kFrame3Y, {120, 240, 4815, 1455}), font, WS_EX_CLIENTEDGE);
+    f.txtbian = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, kIdSearchNumber,
+                                    In(kFrame2X, kFrame2Y, {1680, 240, 1335, 375}), font, WS_EX_CLIENTEDGE);
+    f.txtname = skin::CreateControl(f.hwnd, "Edit", "", WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, kIdSearchName,
+                                    In(kFrame2X, kFrame2Y, {1680, 720, 1335, 390}), font, WS_EX_CLIENTEDGE);
     f.clear = Button(f, kIdSearchClear, "清空", In(kFrame1X, kFrame1Y, {2040, 3480, 1215, 375}));
     f.find = Button(f, kIdSearchFind, "查找", In(kFrame1X, kFrame1Y, {480, 3480, 1215, 375}));
     f.all = Button(f, kIdSearchAll, "全部", In(kFrame1X, kFrame1Y, {3600, 3480, 1215, 375}));
@@ -255,8 +253,8 @@ void CreateControls(Form7& f) {
     DWORD frame = WS_CLIPSIBLINGS | BS_GROUPBOX;
     skin::CreateControl(f.hwnd, "Button", "查找方式", frame, -1, In(kFrame1X, kFrame1Y, {120, 120, 5055, 1335}), font,
                         WS_EX_TRANSPARENT);
-    skin::CreateControl(f.hwnd, "Button", "查找结果", frame, -1, In(kFrame1X, kFrame1Y, {120, 1560, 5055, 1815}),
-                        font, WS_EX_TRANSPARENT);
+    skin::CreateControl(f.hwnd, "Button", "查找结果", frame, -1, In(kFrame1X, kFrame1Y, {120, 1560, 5055, 1815}), font,
+                        WS_EX_TRANSPARENT);
     skin::CreateControl(f.hwnd, "Button", "", frame, -1, {kFrame1X, kFrame1Y, 5295, 3975}, font, WS_EX_TRANSPARENT);
 
     // txtbian_KeyPress: digits and backspace go in; every other character, Enter and the clipboard
@@ -315,28 +313,28 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
     switch (msg) {
-    case WM_COMMAND:
-        OnCommand(*f, LOWORD(wp), HIWORD(wp));
-        return 0;
-    case WM_NOTIFY: {
-        auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        if (hdr->hwndFrom == f->lv && hdr->code == LVN_GETDISPINFOW)
-            LV_GetDispInfo(*f, *reinterpret_cast<NMLVDISPINFOW*>(lp));
-        return 0;
-    }
-    case kMsgReadFailed:
-        ReadFailed(*f);
-        f->readFailurePosted = false;
-        return 0;
-    case WM_CLOSE:
-        Unload(*f);
-        return 0;
-    case WM_DESTROY:
-        Form_Unload(*f);
-        return 0;
-    case WM_NCDESTROY:
-        platform::EndWindowState(hwnd, f);
-        return 0;
+        case WM_COMMAND:
+            OnCommand(*f, LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_NOTIFY: {
+            auto* hdr = reinterpret_cast<NMHDR*>(lp);
+            if (hdr->hwndFrom == f->lv && hdr->code == LVN_GETDISPINFOW)
+                LV_GetDispInfo(*f, *reinterpret_cast<NMLVDISPINFOW*>(lp));
+            return 0;
+        }
+        case kMsgReadFailed:
+            ReadFailed(*f);
+            f->readFailurePosted = false;
+            return 0;
+        case WM_CLOSE:
+            Unload(*f);
+            return 0;
+        case WM_DESTROY:
+            Form_Unload(*f);
+            return 0;
+        case WM_NCDESTROY:
+            platform::EndWindowState(hwnd, f);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

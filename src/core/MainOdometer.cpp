@@ -44,8 +44,7 @@ void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
 void CreateOdoLabel(HWND mainWindow) {
     DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
     HWND label = CreateWindowExW(0, L"STATIC", L"Label1", style, kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight,
-                                 mainWindow,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
+                                 mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
                                  GetModuleHandleW(nullptr), nullptr);
     if (!label) return;
     HFONT font = platform::SimSunFont(-12).release();

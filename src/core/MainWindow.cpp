@@ -32,8 +32,15 @@ constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏
 
 // The main window's skin: its Label9 and Vx places, and the title icon at its own size.
 skin::SkinSpec MainSkinSpec() {
-    return {kMainWidthTwips, kMainHeightTwips, kMainCaption, {360, 5160, 3495, 495}, 6120, 5070, true,
-            {0, 0, 340, 340}, [] { FormMain_ImcloseClick(); }};
+    return {kMainWidthTwips,
+            kMainHeightTwips,
+            kMainCaption,
+            {360, 5160, 3495, 495},
+            6120,
+            5070,
+            true,
+            {0, 0, 340, 340},
+            [] { FormMain_ImcloseClick(); }};
 }
 
 struct FormMain {
@@ -129,48 +136,48 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT skinResult = 0;
     if (f->skin.Handle(hwnd, msg, wp, lp, &skinResult)) return skinResult;
     switch (msg) {
-    case WM_SIZE:  // the size rule ran before the skin's layout
-        return 0;
-    case kTrayCallback:
-        TrayIcon_MouseMove(lp);
-        return 0;
-    case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED && MainPanel_Command(hwnd, LOWORD(wp))) return 0;
-        break;
-    case WM_LBUTTONUP:  // a click on an empty area hides the window
-        ShowWindow(hwnd, SW_HIDE);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wp & 0xFFF0) == SC_CLOSE) {
-            f->closeFromControlMenu = true;
-            LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-            // The close may have destroyed the window and its state by now.
-            if (IsWindow(hwnd) && State(hwnd) == f) f->closeFromControlMenu = false;
-            return r;
+        case WM_SIZE:  // the size rule ran before the skin's layout
+            return 0;
+        case kTrayCallback:
+            TrayIcon_MouseMove(lp);
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wp) == BN_CLICKED && MainPanel_Command(hwnd, LOWORD(wp))) return 0;
+            break;
+        case WM_LBUTTONUP:  // a click on an empty area hides the window
+            ShowWindow(hwnd, SW_HIDE);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                f->closeFromControlMenu = true;
+                LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+                // The close may have destroyed the window and its state by now.
+                if (IsWindow(hwnd) && State(hwnd) == f) f->closeFromControlMenu = false;
+                return r;
+            }
+            break;
+        case WM_CLOSE: {
+            UnloadMode mode = f->closeFromControlMenu ? UnloadMode::ControlMenu : UnloadMode::TaskManager;
+            if (Form_QueryUnload(*f, mode)) Unload(*f);
+            return 0;
         }
-        break;
-    case WM_CLOSE: {
-        UnloadMode mode = f->closeFromControlMenu ? UnloadMode::ControlMenu : UnloadMode::TaskManager;
-        if (Form_QueryUnload(*f, mode)) Unload(*f);
-        return 0;
-    }
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wp) {
-            Form_QueryUnload(*f, UnloadMode::WindowsSession);
-            Unload(*f);
-        }
-        return 0;
-    case WM_DESTROY:
-        Form_Unload(*f);
-        return 0;
-    case WM_NCDESTROY:
-        platform::EndWindowState(hwnd, f);
-        MainHwnd = nullptr;
-        hotkeys::Host = {};
-        PostQuitMessage(0);
-        return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wp) {
+                Form_QueryUnload(*f, UnloadMode::WindowsSession);
+                Unload(*f);
+            }
+            return 0;
+        case WM_DESTROY:
+            Form_Unload(*f);
+            return 0;
+        case WM_NCDESTROY:
+            platform::EndWindowState(hwnd, f);
+            MainHwnd = nullptr;
+            hotkeys::Host = {};
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -34,9 +34,9 @@ struct OdoPoint {
 };
 
 struct OdoState {
-    OdoPoint CursorPx;  // last cursor position read, screen pixels
-    OdoPoint PrevTw;    // previous sample, twips
-    OdoPoint CurTw;     // current sample, twips
+    OdoPoint CursorPx;    // last cursor position read, screen pixels
+    OdoPoint PrevTw;      // previous sample, twips
+    OdoPoint CurTw;       // current sample, twips
     double Distance = 0;  // twips
     int16_t UnitIndex = kDefaultUnit;
     int32_t TwipsPerUnit = OdoUnit[kDefaultUnit].twipsPerUnit;
@@ -74,8 +74,7 @@ void StartOdometer(OdoState& s, std::string_view storedUnit, std::string_view st
                    std::string_view decimalSep, std::optional<OdoPoint> cursorPx, TwipsPerPixel tpp);
 // One tick: returns the reading as it stood before this tick, then samples the cursor (nullopt:
 // the position could not be read, the last one stands) and adds the straight-line way.
-std::string TickOdometer(OdoState& s, std::optional<OdoPoint> cursorPx, TwipsPerPixel tpp,
-                         std::string_view decimalSep);
+std::string TickOdometer(OdoState& s, std::optional<OdoPoint> cursorPx, TwipsPerPixel tpp, std::string_view decimalSep);
 // Back to zero, the next way counted from the cursor's position now.
 void ResetOdometer(OdoState& s, std::optional<OdoPoint> cursorPx, TwipsPerPixel tpp);
 

@@ -44,8 +44,7 @@ const std::array<LabelDesign, 6> kLabels = {{
     {IDC_STARTUP_LABEL4, nullptr, nullptr, false, false, {24, 180, 260, 196}},
     {IDC_STARTUP_LABEL7, kSysInfoLink, "显示您工作的这台电脑的信息！", false, true, {320, 180, 396, 196}},
     {IDC_STARTUP_LABEL5, skin::kHomePage, "欢迎访问我们的主页！", false, true, {24, 204, 200, 220}},
-    {IDC_STARTUP_LABEL8, skin::kFeedbackMailbox, "如果有任何问题请至信给我们！", false, true,
-     {220, 204, 396, 220}},
+    {IDC_STARTUP_LABEL8, skin::kFeedbackMailbox, "如果有任何问题请至信给我们！", false, true, {220, 204, 396, 220}},
 }};
 
 struct Startup {
@@ -55,8 +54,8 @@ struct Startup {
     platform::UniqueHfont font;
     platform::UniqueHfont bold;
     platform::UniqueHcursor hand;
-    bool pressed = false;      // a button press began on the window's own surface
-    bool aboutModal = false;   // the about mode's wait is running
+    bool pressed = false;     // a button press began on the window's own surface
+    bool aboutModal = false;  // the about mode's wait is running
 };
 
 Startup* State(HWND hwnd) { return platform::StateOf<Startup>(hwnd); }
@@ -91,9 +90,8 @@ void Form_Load(Startup& s) {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, s.hwnd, nullptr, inst, nullptr);
     for (const LabelDesign& d : kLabels) {
         DWORD style = WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_NOTIFY | (d.shown ? WS_VISIBLE : 0);
-        HWND label = CreateWindowExW(0, L"STATIC", d.text ? platform::Widen(d.text).c_str() : L"", style,
-                                     d.place.left, d.place.top, d.place.right - d.place.left,
-                                     d.place.bottom - d.place.top, s.hwnd,
+        HWND label = CreateWindowExW(0, L"STATIC", d.text ? platform::Widen(d.text).c_str() : L"", style, d.place.left,
+                                     d.place.top, d.place.right - d.place.left, d.place.bottom - d.place.top, s.hwnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), inst, nullptr);
         if (!label) continue;
         SetWindowFont(label, d.id == IDC_STARTUP_LABEL6 ? s.bold.get() : s.font.get(), FALSE);
@@ -116,17 +114,17 @@ void Unload(Startup& s) { DestroyWindow(s.hwnd); }
 
 void Label_Click(Startup&, int id) {
     switch (id) {
-    case IDC_STARTUP_LABEL5:
-        skin::OpenHome();
-        break;
-    case IDC_STARTUP_LABEL7:
-        StartSysInfo();
-        break;
-    case IDC_STARTUP_LABEL8:
-        skin::SendFeedback();
-        break;
-    default:  // the other labels have no click of their own
-        break;
+        case IDC_STARTUP_LABEL5:
+            skin::OpenHome();
+            break;
+        case IDC_STARTUP_LABEL7:
+            StartSysInfo();
+            break;
+        case IDC_STARTUP_LABEL8:
+            skin::SendFeedback();
+            break;
+        default:  // the other labels have no click of their own
+            break;
     }
 }
 
@@ -146,39 +144,39 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Startup* s = platform::WindowState<Startup>(hwnd, msg, lp);
     if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
-    case WM_ERASEBKGND:
-        Paint(*s, reinterpret_cast<HDC>(wp));
-        return 1;
-    case WM_CTLCOLORSTATIC: {  // text straight on the picture; links in blue
-        const LabelDesign* d = DesignOf(reinterpret_cast<HWND>(lp));
-        SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-        SetTextColor(reinterpret_cast<HDC>(wp), d && d->clickable ? RGB(0, 51, 153) : RGB(32, 32, 32));
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    }
-    case WM_SETCURSOR:
-        if (const LabelDesign* d = DesignOf(reinterpret_cast<HWND>(wp)); d && d->clickable) {
-            SetCursor(s->hand ? s->hand.get() : LoadCursorW(nullptr, IDC_HAND));
-            return TRUE;
+        case WM_ERASEBKGND:
+            Paint(*s, reinterpret_cast<HDC>(wp));
+            return 1;
+        case WM_CTLCOLORSTATIC: {  // text straight on the picture; links in blue
+            const LabelDesign* d = DesignOf(reinterpret_cast<HWND>(lp));
+            SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+            SetTextColor(reinterpret_cast<HDC>(wp), d && d->clickable ? RGB(0, 51, 153) : RGB(32, 32, 32));
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         }
-        break;
-    case WM_COMMAND:
-        if (HIWORD(wp) == STN_CLICKED) Label_Click(*s, LOWORD(wp));
-        return 0;
-    case WM_LBUTTONDOWN:
-        s->pressed = true;
-        return 0;
-    case WM_LBUTTONUP:  // Form_Click
-        if (s->pressed) Unload(*s);
-        return 0;
-    case WM_TIMER:
-        if (wp == kTimer1Id) Unload(*s);  // Timer1_Timer
-        return 0;
-    case WM_DESTROY:
-        KillTimer(hwnd, kTimer1Id);
-        return 0;
-    case WM_NCDESTROY:
-        platform::EndWindowState(hwnd, s);
-        return 0;
+        case WM_SETCURSOR:
+            if (const LabelDesign* d = DesignOf(reinterpret_cast<HWND>(wp)); d && d->clickable) {
+                SetCursor(s->hand ? s->hand.get() : LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        case WM_COMMAND:
+            if (HIWORD(wp) == STN_CLICKED) Label_Click(*s, LOWORD(wp));
+            return 0;
+        case WM_LBUTTONDOWN:
+            s->pressed = true;
+            return 0;
+        case WM_LBUTTONUP:  // Form_Click
+            if (s->pressed) Unload(*s);
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimer1Id) Unload(*s);  // Timer1_Timer
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd, kTimer1Id);
+            return 0;
+        case WM_NCDESTROY:
+            platform::EndWindowState(hwnd, s);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -24,8 +24,8 @@ struct OptionPlace {
     skin::TwipsRect rect;
 };
 constexpr OptionPlace kOptions[] = {
-    {0, {720, 1080, 1200, 300}},  {2, {2160, 1080, 1200, 300}}, {4, {3600, 1080, 1200, 300}},
-    {1, {720, 1560, 1200, 300}},  {3, {2160, 1560, 1200, 300}}, {5, {3600, 1560, 1200, 300}},
+    {0, {720, 1080, 1200, 300}}, {2, {2160, 1080, 1200, 300}}, {4, {3600, 1080, 1200, 300}},
+    {1, {720, 1560, 1200, 300}}, {3, {2160, 1560, 1200, 300}}, {5, {3600, 1560, 1200, 300}},
 };
 
 struct FrmUnits {
@@ -34,8 +34,10 @@ struct FrmUnits {
     bool ownedByWindow = false;
 
     FrmUnits()
-        : skin(skin::SkinSpec{5460, 4470, kFrmUnitsCaption, {360, 3790, 3700, 375}, 4870, 3750, true,
-                              skin::kTitleIconSource, [this] { Imclose_Click(); }}) {}
+        : skin(skin::SkinSpec{
+              5460, 4470, kFrmUnitsCaption, {360, 3790, 3700, 375}, 4870, 3750, true, skin::kTitleIconSource, [this] {
+                  Imclose_Click();
+              }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
@@ -102,15 +104,15 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (handled) return result;
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
-        case IDC_UNITS_OK:
-            CmdOk_Click(*f);
-            return 0;
-        case IDC_UNITS_CANCEL:
-            CmdCancel_Click(*f);
-            return 0;
-        case IDC_UNITS_RESET:
-            XpButton1_Click(*f);
-            return 0;
+            case IDC_UNITS_OK:
+                CmdOk_Click(*f);
+                return 0;
+            case IDC_UNITS_CANCEL:
+                CmdCancel_Click(*f);
+                return 0;
+            case IDC_UNITS_RESET:
+                XpButton1_Click(*f);
+                return 0;
         }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -91,8 +91,8 @@ LRESULT CALLBACK HkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void InstallHkWndProc(HWND owner) {
-    PrevWndProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HkWndProc)));
+    PrevWndProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HkWndProc)));
 }
 
 void RemoveHkWndProc(HWND owner) {

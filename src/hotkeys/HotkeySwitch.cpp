@@ -23,8 +23,7 @@ constexpr int kTipBuffer = 1024;
 
 HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr; }
 
-HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips,
-                 int id) {
+HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips, int id) {
     return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
                            platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
                            platform::TwipsToPixels(twips.right - twips.left),
@@ -46,20 +45,20 @@ constexpr const wchar_t* kDoubleProp = L"ZentriSwitchDouble";
 // is not a second click.
 LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
     switch (msg) {
-    case WM_LBUTTONDBLCLK:
-        SetPropW(hwnd, kDoubleProp, reinterpret_cast<HANDLE>(1));
-        return 0;
-    case WM_LBUTTONUP:
-        if (RemovePropW(hwnd, kDoubleProp)) return 0;
-        if (id == IDC_LABEL7) Label7_Click();
-        if (id == IDC_IMAGE7) Image7_Click();
-        return 0;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, SwitchControlProc, id);
-        if (HANDLE font = RemovePropW(hwnd, kFontProp)) DeleteObject(font);
-        RemovePropW(hwnd, kTipProp);
-        RemovePropW(hwnd, kDoubleProp);  // the tool tip window goes with the main window it belongs to
-        break;
+        case WM_LBUTTONDBLCLK:
+            SetPropW(hwnd, kDoubleProp, reinterpret_cast<HANDLE>(1));
+            return 0;
+        case WM_LBUTTONUP:
+            if (RemovePropW(hwnd, kDoubleProp)) return 0;
+            if (id == IDC_LABEL7) Label7_Click();
+            if (id == IDC_IMAGE7) Image7_Click();
+            return 0;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, SwitchControlProc, id);
+            if (HANDLE font = RemovePropW(hwnd, kFontProp)) DeleteObject(font);
+            RemovePropW(hwnd, kTipProp);
+            RemovePropW(hwnd, kDoubleProp);  // the tool tip window goes with the main window it belongs to
+            break;
     }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
@@ -69,8 +68,8 @@ LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
 void CreateHotkeySwitch(HWND mainWindow) {
     HWND image = CreateChild(mainWindow, L"STATIC", "", SS_ICON | SS_CENTERIMAGE, kImage7Twips, IDC_IMAGE7);
     if (image) {
-        auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HK_SWITCH),
-                                                  IMAGE_ICON, 16, 16, LR_SHARED));
+        auto icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HK_SWITCH), IMAGE_ICON, 16, 16, LR_SHARED));
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
         SetWindowSubclass(image, SwitchControlProc, IDC_IMAGE7, 0);
         HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,

@@ -7,16 +7,9 @@
 namespace hotkeys {
 namespace {
 
-constexpr std::array<int, 10> kProgramMap = {kModAlt,
-                                             kModCtrl,
-                                             kModShift,
-                                             kModWin,
-                                             kModAlt | kModShift,
-                                             kModAlt | kModCtrl,
-                                             kModAlt | kModWin,
-                                             kModCtrl | kModWin,
-                                             kModShift | kModWin,
-                                             0};
+constexpr std::array<int, 10> kProgramMap = {
+    kModAlt,           kModCtrl,           kModShift,           kModWin, kModAlt | kModShift, kModAlt | kModCtrl,
+    kModAlt | kModWin, kModCtrl | kModWin, kModShift | kModWin, 0};
 constexpr std::array<int, 10> kPowerMap = {kModAlt,
                                            kModShift,
                                            kModCtrl,
@@ -51,12 +44,12 @@ int PowerModifierFlags(int32_t index) {
 
 ShowChoice ShowChoiceFor(int32_t mode) {
     switch (mode) {
-    case 0:
-        return {kShowMaximized, "maximize"};
-    case 2:
-        return {kShowMinimized, "minimize"};
-    default:
-        return {kShowDefault, "default"};
+        case 0:
+            return {kShowMaximized, "maximize"};
+        case 2:
+            return {kShowMinimized, "minimize"};
+        default:
+            return {kShowDefault, "default"};
     }
 }
 

@@ -91,9 +91,7 @@ void SetTimerRunning(FrmMain& f, bool on) {
     f.timerRunning = on && SetTimer(f.hwnd, kCheckTimerId, kCheckTimerMs, nullptr) != 0;
 }
 
-bool MenuChecked(const FrmMain& f, UINT id) {
-    return (GetMenuState(f.menu.get(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-}
+bool MenuChecked(const FrmMain& f, UINT id) { return (GetMenuState(f.menu.get(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 void SetMenuCheck(FrmMain& f, UINT id, bool on) {
     CheckMenuItem(f.menu.get(), id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -106,9 +104,14 @@ void SetMenuCaptions(FrmMain& f) {
         UINT id;
         const char* caption;  // nullptr: separator
     } items[] = {
-        {kCmdCheckNow, "检测邮箱"}, {kCmdExecuteMail, "运行电子邮件程序"}, {0, nullptr},
-        {kCmdConfigurar, "设置"},   {kCmdStartww, "随Zentri一起运行"},    {kCmdHabilitado, "允许检测"},
-        {0, nullptr},               {kCmdCerrar, "退出"},
+        {kCmdCheckNow, "检测邮箱"},
+        {kCmdExecuteMail, "运行电子邮件程序"},
+        {0, nullptr},
+        {kCmdConfigurar, "设置"},
+        {kCmdStartww, "随Zentri一起运行"},
+        {kCmdHabilitado, "允许检测"},
+        {0, nullptr},
+        {kCmdCerrar, "退出"},
     };
     for (const Item& i : items) {
         if (i.caption)
@@ -164,8 +167,8 @@ void ShowPopup(FrmMain& f) {
         RECT r;
         GetWindowRect(f.hwnd, &r);
         int w = r.right - r.left, h = r.bottom - r.top;
-        SetWindowPos(f.hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(f.hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(f.hwnd, SW_SHOW);
     SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -302,22 +305,40 @@ void TrayIcon_MouseMove(FrmMain& f, LPARAM mouse) {
 
 void OnCommand(FrmMain& f, UINT id) {
     switch (id) {
-    case kCmdCheckNow: mnuOptionsCheckNow_Click(f); break;
-    case kCmdExecuteMail: mnuOptionsExecutemail_Click(f); break;
-    case kCmdConfigurar: mnuOptionsConfigurar_Click(f); break;
-    case kCmdStartww: startww_Click(f); break;
-    case kCmdHabilitado: mnuOptionsHabilitado_Click(f); break;
-    case kCmdCerrar: DestroyWindow(f.hwnd); break;
-    case kCmdAceptar: cmdAceptar_Click(f); break;
-    case kCmdOpenEmail: cmdOpenEmail_Click(f); break;
-    // The dialog keys: Enter presses the button that has the focus, Esc closes the pop-up.
-    case IDOK:
-        if (GetFocus() == GetDlgItem(f.hwnd, kCmdOpenEmail))
-            cmdOpenEmail_Click(f);
-        else
+        case kCmdCheckNow:
+            mnuOptionsCheckNow_Click(f);
+            break;
+        case kCmdExecuteMail:
+            mnuOptionsExecutemail_Click(f);
+            break;
+        case kCmdConfigurar:
+            mnuOptionsConfigurar_Click(f);
+            break;
+        case kCmdStartww:
+            startww_Click(f);
+            break;
+        case kCmdHabilitado:
+            mnuOptionsHabilitado_Click(f);
+            break;
+        case kCmdCerrar:
+            DestroyWindow(f.hwnd);
+            break;
+        case kCmdAceptar:
             cmdAceptar_Click(f);
-        break;
-    case IDCANCEL: cmdAceptar_Click(f); break;
+            break;
+        case kCmdOpenEmail:
+            cmdOpenEmail_Click(f);
+            break;
+        // The dialog keys: Enter presses the button that has the focus, Esc closes the pop-up.
+        case IDOK:
+            if (GetFocus() == GetDlgItem(f.hwnd, kCmdOpenEmail))
+                cmdOpenEmail_Click(f);
+            else
+                cmdAceptar_Click(f);
+            break;
+        case IDCANCEL:
+            cmdAceptar_Click(f);
+            break;
     }
 }
 
@@ -398,29 +419,29 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     Hold hold(*f);
     switch (msg) {
-    case WM_CREATE:
-        Form_Create(*f);
-        return 0;
-    case WM_COMMAND:
-        OnCommand(*f, LOWORD(wp));
-        return 0;
-    case WM_TIMER:
-        if (wp == kCheckTimerId) tmrCheck_Timer(*f);
-        return 0;
-    case WM_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        SetBkColor(dc, kBackground);
-        return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND));
-    }
-    case WM_SETFOCUS:  // the pop-up's keys go to "知道了"
-        SetFocus(f->aceptar);
-        return 0;
-    case WM_CLOSE:  // the pop-up's close box does what "知道了" does
-        cmdAceptar_Click(*f);
-        return 0;
-    case WM_DESTROY:
-        Form_Unload(*f);
-        return 0;
+        case WM_CREATE:
+            Form_Create(*f);
+            return 0;
+        case WM_COMMAND:
+            OnCommand(*f, LOWORD(wp));
+            return 0;
+        case WM_TIMER:
+            if (wp == kCheckTimerId) tmrCheck_Timer(*f);
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetBkColor(dc, kBackground);
+            return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND));
+        }
+        case WM_SETFOCUS:  // the pop-up's keys go to "知道了"
+            SetFocus(f->aceptar);
+            return 0;
+        case WM_CLOSE:  // the pop-up's close box does what "知道了" does
+            cmdAceptar_Click(*f);
+            return 0;
+        case WM_DESTROY:
+            Form_Unload(*f);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -61,7 +61,7 @@ struct CheckerView {
     int16_t countdown = 0;
     bool notifyEmpty = false;
     bool timerRunning = false;
-    bool autoChecks = false;     // "允许检测"
+    bool autoChecks = false;      // "允许检测"
     bool startupChecked = false;  // "随Zentri一起运行"
 };
 CheckerView ViewChecker();

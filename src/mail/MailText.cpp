@@ -8,9 +8,7 @@
 
 namespace mail {
 
-bool ReplyBuffer::HasReply() const {
-    return data_.find('\n') != std::string::npos || data_.size() >= kMaxLine;
-}
+bool ReplyBuffer::HasReply() const { return data_.find('\n') != std::string::npos || data_.size() >= kMaxLine; }
 
 ReplyBuffer::Take ReplyBuffer::TakeReply(std::string& reply) {
     size_t lf = data_.find('\n');
@@ -46,9 +44,7 @@ std::optional<std::string> CutStatCount(std::string_view reply) {
 
 std::optional<int32_t> StatCountNumber(std::string_view cut) { return platform::ReadInt32(cut); }
 
-std::string CountLine(std::string_view cut) {
-    return "您的信箱中有 " + std::string(cut) + " 封新邮件";
-}
+std::string CountLine(std::string_view cut) { return "您的信箱中有 " + std::string(cut) + " 封新邮件"; }
 
 double LeadingNumber(std::string_view text) {
     size_t i = 0;

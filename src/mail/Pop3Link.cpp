@@ -9,9 +9,9 @@ namespace mail {
 
 std::string SocketErrorText(int code) {
     wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
     std::string text;
     if (n && buf) {
         std::wstring w(buf, n);
@@ -98,14 +98,14 @@ bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& e
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = kResolverClass;
         RegisterClassExW(&wc);  // fails harmlessly once registered
-        resolver_.reset(CreateWindowExW(0, kResolverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        wc.hInstance, nullptr));
+        resolver_.reset(
+            CreateWindowExW(0, kResolverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
         if (!resolver_) return true;
         SetWindowLongPtrW(resolver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     hostent_.assign(MAXGETHOSTSTRUCT, 0);
     lookup_ = ws_->WSAAsyncGetHostByName(resolver_.get(), kResolvedMsg, host.c_str(), hostent_.data(),
-                                    static_cast<int>(hostent_.size()));
+                                         static_cast<int>(hostent_.size()));
     return true;
 }
 

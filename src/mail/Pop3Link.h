@@ -47,8 +47,8 @@ private:
 
     platform::UniqueSocket sock_;
     platform::UniqueHwnd resolver_;  // message-only window that receives the lookup's answer
-    HANDLE lookup_ = nullptr;         // the lookup under way, if any
-    std::vector<char> hostent_;       // where the lookup writes its answer
+    HANDLE lookup_ = nullptr;        // the lookup under way, if any
+    std::vector<char> hostent_;      // where the lookup writes its answer
     unsigned short port_ = 0;
     platform::UniqueHandle event_;
     ReplyBuffer replies_;

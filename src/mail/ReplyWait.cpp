@@ -46,8 +46,7 @@ Wait WaitFor(Pop3Link& link, double timeOutSeconds, std::string& reply, const Wa
         for (uint32_t spent = 0; spent < kStepMs && !replyCame; spent = Now() - stepStart) {
             HANDLE ready = link.ReadyEvent();
             DWORD count = ready ? 1 : 0;
-            DWORD r = MsgWaitForMultipleObjects(count, ready ? &ready : nullptr, FALSE,
-                                                kStepMs - spent, QS_ALLINPUT);
+            DWORD r = MsgWaitForMultipleObjects(count, ready ? &ready : nullptr, FALSE, kStepMs - spent, QS_ALLINPUT);
             if (ready && r == WAIT_OBJECT_0) {
                 link.Read();
                 replyCame = link.Replies().HasReply() || link.Dropped();

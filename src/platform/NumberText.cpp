@@ -57,8 +57,7 @@ std::optional<int32_t> ReadInt32(std::string_view text) {
 
 std::optional<int16_t> ReadInt16(std::string_view text) {
     auto v = ReadInt32(text);
-    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
+    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max()) return std::nullopt;
     return static_cast<int16_t>(*v);
 }
 

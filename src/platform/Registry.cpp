@@ -30,32 +30,32 @@ long ReadRegValue(HKEY key, std::string_view valueName, RegValue& value) {
     LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes);
     if (rc != ERROR_SUCCESS) return rc;
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: {
-        if (bytes == 0) {
-            value = RegValue{};
+        case REG_SZ:
+        case REG_EXPAND_SZ: {
+            if (bytes == 0) {
+                value = RegValue{};
+                return 0;
+            }
+            std::string text;
+            rc = ReadRegString(key, valueName, text);
+            if (rc != 0) {
+                value = RegValue{};
+                return rc;
+            }
+            value.kind = RegValue::Kind::Text;
+            value.text = std::move(text);
             return 0;
         }
-        std::string text;
-        rc = ReadRegString(key, valueName, text);
-        if (rc != 0) {
-            value = RegValue{};
-            return rc;
+        case REG_DWORD: {
+            DWORD data = 0, got = sizeof data;
+            rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &got);
+            if (rc != ERROR_SUCCESS) return rc;
+            value.kind = RegValue::Kind::Integer;
+            value.number = static_cast<int32_t>(data);
+            return 0;
         }
-        value.kind = RegValue::Kind::Text;
-        value.text = std::move(text);
-        return 0;
-    }
-    case REG_DWORD: {
-        DWORD data = 0, got = sizeof data;
-        rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &got);
-        if (rc != ERROR_SUCCESS) return rc;
-        value.kind = RegValue::Kind::Integer;
-        value.number = static_cast<int32_t>(data);
-        return 0;
-    }
-    default:
-        return -1;
+        default:
+            return -1;
     }
 }
 
@@ -72,12 +72,12 @@ std::string ReadRegText(std::string_view part1, std::string_view part2, std::str
     RegValue value;
     ReadRegValue(key.get(), valueName, value);
     switch (value.kind) {
-    case RegValue::Kind::Text:
-        return value.text;
-    case RegValue::Kind::Integer:
-        return std::to_string(value.number);
-    case RegValue::Kind::Nothing:
-        break;
+        case RegValue::Kind::Text:
+            return value.text;
+        case RegValue::Kind::Integer:
+            return std::to_string(value.number);
+        case RegValue::Kind::Nothing:
+            break;
     }
     return std::string(def);
 }

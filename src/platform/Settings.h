@@ -11,7 +11,8 @@ inline constexpr std::string_view kSettingsApp = "Zentri";
 inline constexpr std::string_view kSettingsFolder = "VB and VBA Program Settings";
 
 // The stored text, even when empty; `def` only when the key, section or application is missing.
-std::string ReadSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view def = {});
+std::string ReadSetting(std::string_view app, std::string_view section, std::string_view key,
+                        std::string_view def = {});
 // Creates what is needed and replaces the whole value. A refused write leaves the store as it was.
 void WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
 // Deleting what is absent is no error.

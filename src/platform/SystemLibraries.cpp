@@ -51,8 +51,7 @@ bool LoadWinsock(WinsockCalls& w) {
     bool all = g_ws2.Find(w.socket, "socket") && g_ws2.Find(w.closesocket, "closesocket") &&
                g_ws2.Find(w.connect, "connect") && g_ws2.Find(w.send, "send") && g_ws2.Find(w.recv, "recv") &&
                g_ws2.Find(w.select, "select") && g_ws2.Find(w.setsockopt, "setsockopt") &&
-               g_ws2.Find(w.WSAGetLastError, "WSAGetLastError") &&
-               g_ws2.Find(w.WSAEventSelect, "WSAEventSelect") &&
+               g_ws2.Find(w.WSAGetLastError, "WSAGetLastError") && g_ws2.Find(w.WSAEventSelect, "WSAEventSelect") &&
                g_ws2.Find(w.WSAEnumNetworkEvents, "WSAEnumNetworkEvents") &&
                g_ws2.Find(w.WSAAsyncGetHostByName, "WSAAsyncGetHostByName") &&
                g_ws2.Find(w.WSACancelAsyncRequest, "WSACancelAsyncRequest");

@@ -72,9 +72,7 @@ public:
         CloseHandle(pi.hProcess);
         return true;
     }
-    bool PlaySoundFile(const std::string& path) override {
-        return PlaySoundFileAsync(Widen(path));
-    }
+    bool PlaySoundFile(const std::string& path) override { return PlaySoundFileAsync(Widen(path)); }
     int WaveOutDeviceCount() override { return WaveOutDevices(); }
     void Beep() override { MessageBeep(MB_OK); }
     uint32_t TickMs() override { return GetTickCount(); }

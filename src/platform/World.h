@@ -30,10 +30,10 @@ public:
     virtual ~Outside() = default;
     // A title of nullopt shows the program's title; an empty title shows an empty title.
     virtual int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
-                           unsigned style) = 0;
+                            unsigned style) = 0;
     // ShellExecute; returns the platform's result (above 32 on success).
-    virtual intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file,
-                               const std::string& params, const std::string& dir, int show) = 0;
+    virtual intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
+                               const std::string& dir, int show) = 0;
     // Starts a command line with the given show command, without waiting; false when it failed.
     virtual bool StartProcess(const std::string& commandLine, int show) = 0;
     // PlaySound with SND_FILENAME | SND_NODEFAULT | SND_ASYNC.
@@ -65,8 +65,8 @@ void SetProgramTitle(std::string title);
 const std::string& ProgramTitle();
 
 // Shorthand for the common call.
-inline int MsgBox(const std::string& text, unsigned style = 0,
-                  const std::optional<std::string>& title = std::nullopt, HWND owner = nullptr) {
+inline int MsgBox(const std::string& text, unsigned style = 0, const std::optional<std::string>& title = std::nullopt,
+                  HWND owner = nullptr) {
     return World().ShowMessage(owner, text, title, style);
 }
 

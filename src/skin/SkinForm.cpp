@@ -83,16 +83,16 @@ void MoveTool(HWND tips, HWND owner, UINT id, const PixelRect& r) {
 
 int MouseButtonOf(UINT msg) {
     switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-        return 1;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-        return 2;
-    default:
-        return 4;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            return 1;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+            return 2;
+        default:
+            return 4;
     }
 }
 
@@ -110,8 +110,8 @@ void SkinForm::Attach(HWND hwnd) {
     if (!titleIcon_) titleIcon_.reset(LoadIconSized(IDI_SKIN_TITLE, kTitleIconSize));
     if (!vxIcon_) vxIcon_.reset(LoadIconSized(IDI_SKIN_VX, kVxIconSize));
     if (!hand_)
-        hand_.reset(static_cast<HCURSOR>(
-            LoadImageW(Instance(), MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
+        hand_.reset(
+            static_cast<HCURSOR>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
     if (!font_) font_ = platform::SimSunFont(-kFontPixels);
     if (!boldFont_) boldFont_ = platform::SimSunFont(-kFontPixels, FW_BOLD);
     if (!linkFont_) linkFont_ = platform::SimSunFont(-kLinkFontPixels, FW_BOLD);
@@ -121,8 +121,8 @@ void SkinForm::Attach(HWND hwnd) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
         tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-                                Instance(), nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, Instance(),
+                                nullptr);
         if (tips_) {
             if (spec_.minimiseActs) AddTool(tips_, hwnd, static_cast<UINT>(Part::Min), kMinTip);
             AddTool(tips_, hwnd, static_cast<UINT>(Part::Close), kCloseTip);
@@ -143,98 +143,98 @@ bool SkinForm::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result
     if (!hwnd_ || hwnd != hwnd_) return false;
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
-    case WM_SIZE:
-        if (wp != SIZE_MINIMIZED) Form_Resize();
-        return false;
-    case WM_ERASEBKGND:
-        *result = 1;
-        return true;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(hwnd, &ps);
-        return true;
-    }
-    case WM_PRINTCLIENT: {
-        RECT all;
-        GetClientRect(hwnd, &all);
-        Paint(reinterpret_cast<HDC>(wp), all);
-        return true;
-    }
-    case WM_MOUSEMOVE:
-        if (pressed_ != Part::None) {  // the captured part hears the moves
-            ButtonMove(pressed_);
+        case WM_SIZE:
+            if (wp != SIZE_MINIMIZED) Form_Resize();
+            return false;
+        case WM_ERASEBKGND:
+            *result = 1;
+            return true;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Paint(dc, ps.rcPaint);
+            EndPaint(hwnd, &ps);
             return true;
         }
-        if (PartAt(pt) == Part::None) {
-            Form_MouseMove();
-            return false;
+        case WM_PRINTCLIENT: {
+            RECT all;
+            GetClientRect(hwnd, &all);
+            Paint(reinterpret_cast<HDC>(wp), all);
+            return true;
         }
-        OnMouseMove(pt);
-        return true;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        return OnButtonDown(pt, MouseButtonOf(msg));
-    case WM_LBUTTONDBLCLK:  // the second press of a double-click is no new click
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        return PartAt(pt) != Part::None;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        return OnButtonUp(pt, MouseButtonOf(msg));
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lp) != hwnd) pressed_ = Part::None;
-        return false;
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wp) == hwnd && LOWORD(lp) == HTCLIENT && hand_) {
-            POINT cur;
-            GetCursorPos(&cur);
-            ScreenToClient(hwnd, &cur);
-            if (PartAt(cur) == Part::Label9) {
-                SetCursor(hand_.get());
-                *result = TRUE;
+        case WM_MOUSEMOVE:
+            if (pressed_ != Part::None) {  // the captured part hears the moves
+                ButtonMove(pressed_);
                 return true;
             }
-        }
-        return false;
-    case WM_GETFONT:
-        *result = reinterpret_cast<LRESULT>(font_.get());
-        return true;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-        SetBkColor(reinterpret_cast<HDC>(wp), kBackColour);
-        *result = reinterpret_cast<LRESULT>(backBrush_.get());
-        return true;
-    case WM_NCDESTROY:
-        hwnd_ = nullptr;
-        tips_ = nullptr;
-        pressed_ = Part::None;
-        return false;
-    default:
-        return false;
+            if (PartAt(pt) == Part::None) {
+                Form_MouseMove();
+                return false;
+            }
+            OnMouseMove(pt);
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            return OnButtonDown(pt, MouseButtonOf(msg));
+        case WM_LBUTTONDBLCLK:  // the second press of a double-click is no new click
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+            return PartAt(pt) != Part::None;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            return OnButtonUp(pt, MouseButtonOf(msg));
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) != hwnd) pressed_ = Part::None;
+            return false;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wp) == hwnd && LOWORD(lp) == HTCLIENT && hand_) {
+                POINT cur;
+                GetCursorPos(&cur);
+                ScreenToClient(hwnd, &cur);
+                if (PartAt(cur) == Part::Label9) {
+                    SetCursor(hand_.get());
+                    *result = TRUE;
+                    return true;
+                }
+            }
+            return false;
+        case WM_GETFONT:
+            *result = reinterpret_cast<LRESULT>(font_.get());
+            return true;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+            SetBkColor(reinterpret_cast<HDC>(wp), kBackColour);
+            *result = reinterpret_cast<LRESULT>(backBrush_.get());
+            return true;
+        case WM_NCDESTROY:
+            hwnd_ = nullptr;
+            tips_ = nullptr;
+            pressed_ = Part::None;
+            return false;
+        default:
+            return false;
     }
 }
 
 PixelRect SkinForm::PartRect(Part part) const {
     switch (part) {
-    case Part::Bar:
-        return ToPixels({0, 0, barWidth_, kBarHeight});
-    case Part::Min:
-        return ToPixels({minLeft_, kButtonTop, kButtonWidth, kButtonHeight});
-    case Part::Max:
-        return ToPixels({maxLeft_, kButtonTop, kButtonWidth, kButtonHeight});
-    case Part::Close:
-        return ToPixels({closeLeft_, kButtonTop, kButtonWidth, kButtonHeight});
-    case Part::Label9:
-        return linkBox_.right > linkBox_.left ? linkBox_ : ToPixels(spec_.label9);
-    case Part::Vx:
-        return ToPixels({spec_.vxLeft, spec_.vxTop, kVxBoxTwips, kVxBoxTwips});
-    case Part::None:
-        break;
+        case Part::Bar:
+            return ToPixels({0, 0, barWidth_, kBarHeight});
+        case Part::Min:
+            return ToPixels({minLeft_, kButtonTop, kButtonWidth, kButtonHeight});
+        case Part::Max:
+            return ToPixels({maxLeft_, kButtonTop, kButtonWidth, kButtonHeight});
+        case Part::Close:
+            return ToPixels({closeLeft_, kButtonTop, kButtonWidth, kButtonHeight});
+        case Part::Label9:
+            return linkBox_.right > linkBox_.left ? linkBox_ : ToPixels(spec_.label9);
+        case Part::Vx:
+            return ToPixels({spec_.vxLeft, spec_.vxTop, kVxBoxTwips, kVxBoxTwips});
+        case Part::None:
+            break;
     }
     return {};
 }
@@ -257,9 +257,7 @@ SkinForm::Button* SkinForm::ButtonOf(Part part) {
     return part == Part::Min ? &min_ : &close_;
 }
 
-const SkinForm::Button* SkinForm::ButtonOf(Part part) const {
-    return const_cast<SkinForm*>(this)->ButtonOf(part);
-}
+const SkinForm::Button* SkinForm::ButtonOf(Part part) const { return const_cast<SkinForm*>(this)->ButtonOf(part); }
 
 Look SkinForm::LookOf(Part button) const {
     const Button* b = ButtonOf(button);
@@ -282,21 +280,21 @@ bool SkinForm::OnButtonDown(POINT pt, int mouseButton) {
     if (pressed_ != Part::None) return true;  // a second button while one is held
     Part part = PartAt(pt);
     switch (part) {
-    case Part::None:
-        return false;
-    case Part::Bar:
-        IMBar_MouseDown(mouseButton);
-        return true;
-    case Part::Min:
-    case Part::Close:
-        if (!HasPointerHandling(part)) return true;
-        ButtonDown(part);
-        break;
-    case Part::Label9:
-    case Part::Vx:
-        break;
-    case Part::Max:
-        return true;
+        case Part::None:
+            return false;
+        case Part::Bar:
+            IMBar_MouseDown(mouseButton);
+            return true;
+        case Part::Min:
+        case Part::Close:
+            if (!HasPointerHandling(part)) return true;
+            ButtonDown(part);
+            break;
+        case Part::Label9:
+        case Part::Vx:
+            break;
+        case Part::Max:
+            return true;
     }
     pressed_ = part;
     SetCapture(hwnd_);
@@ -357,20 +355,20 @@ void SkinForm::ButtonUp(Part part) {
 
 void SkinForm::Click(Part part) {
     switch (part) {
-    case Part::Min:
-        ShowWindow(hwnd_, SW_MINIMIZE);
-        break;
-    case Part::Close:
-        if (spec_.onClose) spec_.onClose();
-        break;
-    case Part::Label9:
-        skin::OpenHome();
-        break;
-    case Part::Vx:
-        skin::OpenForum();
-        break;
-    default:
-        break;
+        case Part::Min:
+            ShowWindow(hwnd_, SW_MINIMIZE);
+            break;
+        case Part::Close:
+            if (spec_.onClose) spec_.onClose();
+            break;
+        case Part::Label9:
+            skin::OpenHome();
+            break;
+        case Part::Vx:
+            skin::OpenForum();
+            break;
+        default:
+            break;
     }
 }
 
@@ -501,8 +499,8 @@ void SkinForm::Paint(HDC dc, const RECT& dirty) {
         platform::UniqueHdc mem(CreateCompatibleDC(dc));
         if (mem) {
             HGDIOBJ old = SelectObject(mem.get(), frame_.get());
-            BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem.get(),
-                   dirty.left, dirty.top, SRCCOPY);
+            BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem.get(), dirty.left,
+                   dirty.top, SRCCOPY);
             SelectObject(mem.get(), old);
         }
         // Beyond the painted frame (a size change not yet laid out) shows the back colour.
@@ -558,8 +556,7 @@ bool RegisterSkinClass(const std::string& className, WNDPROC proc, HICON icon) {
     return RegisterClassExW(&wc) != 0;
 }
 
-HWND CreateSkinWindow(const std::string& className, const SkinSpec& spec, void* state, HWND owner,
-                      DWORD exStyle) {
+HWND CreateSkinWindow(const std::string& className, const SkinSpec& spec, void* state, HWND owner, DWORD exStyle) {
     int w = TwipsToPixels(spec.widthTwips);
     int h = TwipsToPixels(spec.heightTwips);
     int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;

@@ -51,7 +51,7 @@ struct SkinSpec {
     TwipsRect label9{};   // home-page link
     int vxLeft = 0;       // online-help icon (a 420 x 420 box)
     int vxTop = 0;
-    bool minimiseActs = true;  // false on frmConfigurar and Form2: the painted button does nothing
+    bool minimiseActs = true;                      // false on frmConfigurar and Form2: the painted button does nothing
     TwipsRect titleIconSource = kTitleIconSource;  // the main window takes {0, 0, 340, 340}
     std::function<void()> onClose;                 // Imclose_Click: the window's own close action
 };

@@ -28,14 +28,9 @@ FrameLayout ComputeFrameLayout(int w, int h, int sw, int sh) {
 
 std::vector<OutlineShape> OutlineShapes(int w, int h) {
     return {
-        {false, {0, 26, w, h - 26}},
-        {false, {23, 0, w - 23, h}},
-        {false, {23, 52, w, h - 6}},
-        {false, {52, 52, w - 6, h}},
-        {true, {0, 0, 52, 52}},
-        {true, {w - 50, 0, w + 1, 52}},
-        {true, {0, h - 52, 52, h}},
-        {true, {w - 9, h - 9, w, h}},
+        {false, {0, 26, w, h - 26}}, {false, {23, 0, w - 23, h}},  {false, {23, 52, w, h - 6}},
+        {false, {52, 52, w - 6, h}}, {true, {0, 0, 52, 52}},       {true, {w - 50, 0, w + 1, 52}},
+        {true, {0, h - 52, 52, h}},  {true, {w - 9, h - 9, w, h}},
     };
 }
 

@@ -118,106 +118,106 @@ LRESULT CALLBACK XpButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     XpState* s = State(hwnd);
     if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
-    case WM_CREATE:
-        s->font = reinterpret_cast<HFONT>(SendMessageW(GetParent(hwnd), WM_GETFONT, 0, 0));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Draw(*s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Draw(*s, reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-        Redraw(hwnd);
-        return r;
-    }
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (lp) Redraw(hwnd);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_ENABLE:
-        s->hover = s->mouseDown = s->keyDown = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        Redraw(hwnd);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (!s->hover) {
-            s->hover = true;
-            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd, 0};
-            TrackMouseEvent(&t);
+        case WM_CREATE:
+            s->font = reinterpret_cast<HFONT>(SendMessageW(GetParent(hwnd), WM_GETFONT, 0, 0));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Draw(*s, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        Redraw(hwnd);
-        return 0;
-    case WM_MOUSELEAVE:
-        s->hover = false;
-        Redraw(hwnd);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
-        s->mouseDown = true;
-        SetCapture(hwnd);
-        Redraw(hwnd);
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!s->mouseDown) return 0;
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        RECT r;
-        GetClientRect(hwnd, &r);
-        s->mouseDown = false;
-        ReleaseCapture();
-        Redraw(hwnd);
-        if (PtInRect(&r, p)) RaiseClick(hwnd);  // the parent may destroy us: nothing after this
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lp) != hwnd && s->mouseDown) {
+        case WM_PRINTCLIENT:
+            Draw(*s, reinterpret_cast<HDC>(wp));
+            return 0;
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+            Redraw(hwnd);
+            return r;
+        }
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wp);
+            if (lp) Redraw(hwnd);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_ENABLE:
+            s->hover = s->mouseDown = s->keyDown = false;
+            if (GetCapture() == hwnd) ReleaseCapture();
+            Redraw(hwnd);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!s->hover) {
+                s->hover = true;
+                TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd, 0};
+                TrackMouseEvent(&t);
+            }
+            Redraw(hwnd);
+            return 0;
+        case WM_MOUSELEAVE:
+            s->hover = false;
+            Redraw(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
+            s->mouseDown = true;
+            SetCapture(hwnd);
+            Redraw(hwnd);
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!s->mouseDown) return 0;
+            POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            RECT r;
+            GetClientRect(hwnd, &r);
             s->mouseDown = false;
+            ReleaseCapture();
             Redraw(hwnd);
+            if (PtInRect(&r, p)) RaiseClick(hwnd);  // the parent may destroy us: nothing after this
+            return 0;
         }
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s->keyDown = false;
-        Redraw(hwnd);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON;
-    case WM_KEYDOWN:
-        if (wp == VK_SPACE && !s->keyDown) {
-            s->keyDown = true;
-            Redraw(hwnd);
-        } else if (wp == VK_RETURN) {
-            RaiseClick(hwnd);
-        }
-        return 0;
-    case WM_KEYUP:
-        if (wp == VK_SPACE && s->keyDown) {
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) != hwnd && s->mouseDown) {
+                s->mouseDown = false;
+                Redraw(hwnd);
+            }
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
             s->keyDown = false;
             Redraw(hwnd);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_BUTTON;
+        case WM_KEYDOWN:
+            if (wp == VK_SPACE && !s->keyDown) {
+                s->keyDown = true;
+                Redraw(hwnd);
+            } else if (wp == VK_RETURN) {
+                RaiseClick(hwnd);
+            }
+            return 0;
+        case WM_KEYUP:
+            if (wp == VK_SPACE && s->keyDown) {
+                s->keyDown = false;
+                Redraw(hwnd);
+                RaiseClick(hwnd);
+            }
+            return 0;
+        case BM_CLICK:
             RaiseClick(hwnd);
-        }
-        return 0;
-    case BM_CLICK:
-        RaiseClick(hwnd);
-        return 0;
-    case WM_DESTROY:
-        if (s->tip) DestroyWindow(s->tip);
-        s->tip = nullptr;
-        return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        delete s;
-        return 0;
+            return 0;
+        case WM_DESTROY:
+            if (s->tip) DestroyWindow(s->tip);
+            s->tip = nullptr;
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            delete s;
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -229,10 +229,10 @@ bool RegisterXpButtonClass() { return RegisterSkinClass(kXpButtonClass, XpButton
 XpButton XpButton::Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect) {
     RegisterXpButtonClass();
     PixelRect r = ToPixels(rect);
-    HWND hwnd = CreateWindowExW(0, platform::Widen(kXpButtonClass).c_str(), platform::Widen(caption).c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, platform::Widen(kXpButtonClass).c_str(), platform::Widen(caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     return XpButton(hwnd);
 }
 

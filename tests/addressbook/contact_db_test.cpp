@@ -82,8 +82,8 @@ TEST_F(ContactDbTest, EmptyTableHasNoRowAndBothEnds) {
     EXPECT_EQ(table_.RecordCount(), 0);
     EXPECT_TRUE(table_.IsEmpty());
     EXPECT_FALSE(table_.HasCurrent());
-    for (auto move : {&TableCursor::MoveFirst, &TableCursor::MoveLast, &TableCursor::MoveNext,
-                      &TableCursor::MovePrevious}) {
+    for (auto move :
+         {&TableCursor::MoveFirst, &TableCursor::MoveLast, &TableCursor::MoveNext, &TableCursor::MovePrevious}) {
         (table_.*move)();
         EXPECT_FALSE(table_.HasCurrent());
         EXPECT_TRUE(table_.Bof() || table_.Eof());
@@ -150,9 +150,9 @@ TEST_F(ContactDbTest, SeekFindsTheExactNumberOrNothing) {
         bool found;
         const char* name;
     } cases[] = {
-        {"10", true, "first ten"}, {"9", true, "nine"},  {"", true, "no number"}, {"11", false, ""},
-        {" 10", false, ""},        {"10 ", false, ""},   {"09", false, ""},       {"1", false, ""},
-        {"' OR '1'='1", false, ""},
+        {"10", true, "first ten"}, {"9", true, "nine"}, {"", true, "no number"},
+        {"11", false, ""},         {" 10", false, ""},  {"10 ", false, ""},
+        {"09", false, ""},         {"1", false, ""},    {"' OR '1'='1", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("key [") + c.key + "]");
@@ -265,8 +265,8 @@ TEST_F(ContactDbTest, EditDeleteAndCountStayExact) {
 }
 
 TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
-    const std::vector<std::string> names = {"张三", "张三丰", "张", "李四",  "O'Brien", "OBrien", "100%",
-                                            "1000", "a_b",  "axb",  "a\\b", "a\\\\b",  "[x]",    ""};
+    const std::vector<std::string> names = {"张三", "张三丰", "张",  "李四", "O'Brien", "OBrien", "100%",
+                                            "1000", "a_b",    "axb", "a\\b", "a\\\\b",  "[x]",    ""};
     for (std::size_t i = 0; i < names.size(); ++i) dbtest::AddContact(table_, std::to_string(i), names[i]);
     struct Case {
         const char* pattern;
@@ -285,8 +285,9 @@ TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
         {"a\\b", {"a\\b"}},
         {"a\\\\b", {"a\\\\b"}},
         {"[x]", {"[x]"}},
-        {"*", {"张三", "张三丰", "张", "李四", "O'Brien", "OBrien", "100%", "1000", "a_b", "axb", "a\\b",
-               "a\\\\b", "[x]", ""}},
+        {"*",
+         {"张三", "张三丰", "张", "李四", "O'Brien", "OBrien", "100%", "1000", "a_b", "axb", "a\\b", "a\\\\b", "[x]",
+          ""}},
     };
     QueryDef query(db_);
     for (const Case& c : cases) {
@@ -547,8 +548,8 @@ TEST(LikePattern, TranslatesWildcardsAndEscapesTheEnginesOwn) {
         const char* user;
         const char* like;
     } cases[] = {
-        {"张*", "张%"}, {"张?", "张_"}, {"100%", "100\\%"}, {"a_b", "a\\_b"}, {"a\\b", "a\\\\b"}, {"O'Brien", "O'Brien"},
-        {"", ""},
+        {"张*", "张%"},     {"张?", "张_"},         {"100%", "100\\%"}, {"a_b", "a\\_b"},
+        {"a\\b", "a\\\\b"}, {"O'Brien", "O'Brien"}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(addressbook::LikePattern(c.user), c.like) << c.user;
 }

@@ -95,8 +95,8 @@ protected:
     void SetUp() override {
         platform::DeleteSetting(platform::kSettingsApp, "Config", "addnum");
         exe_ = folder_.path() + "\\Linvora.exe";
-        ASSERT_TRUE(CopyFileW(autom::Widen(autom::TestFolder() + "\\Linvora.exe").c_str(),
-                              autom::Widen(exe_).c_str(), FALSE));
+        ASSERT_TRUE(
+            CopyFileW(autom::Widen(autom::TestFolder() + "\\Linvora.exe").c_str(), autom::Widen(exe_).c_str(), FALSE));
         dbPath_ = dbtest::PlaceEmptyDatabase(folder_.path());
     }
     void TearDown() override {
@@ -116,7 +116,8 @@ protected:
     void Exec(const std::string& sql) {
         Connection db;
         ASSERT_TRUE(db.Open(dbPath_)) << db.LastError();
-        ASSERT_EQ(sqlite3_exec(db.Raw(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db.Raw());
+        ASSERT_EQ(sqlite3_exec(db.Raw(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db.Raw());
     }
 
     autom::Process Launch() { return autom::Process::Start('"' + exe_ + '"', folder_.path()); }
@@ -158,8 +159,7 @@ protected:
 
     void SetText(int id, const std::string& text) {
         std::wstring w = autom::Widen(text);
-        SendMessageTimeoutW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()), SMTO_NORMAL, 5000,
-                            nullptr);
+        SendMessageTimeoutW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()), SMTO_NORMAL, 5000, nullptr);
     }
 
     // A click whose handler shows no message box: returns once the handler has run.
@@ -208,12 +208,13 @@ protected:
     }
 
     bool InAddMode() const {
-        return Text(kIdSaveOrModify) == "保存" && Text(kIdDeleteOrCancel) == "取消" && !Enabled(kIdAdd) && !Enabled(kIdFind) &&
-               !Enabled(kIdFirst) && Enabled(kIdSetNumber) && !Enabled(kIdViewMode);
+        return Text(kIdSaveOrModify) == "保存" && Text(kIdDeleteOrCancel) == "取消" && !Enabled(kIdAdd) &&
+               !Enabled(kIdFind) && !Enabled(kIdFirst) && Enabled(kIdSetNumber) && !Enabled(kIdViewMode);
     }
     bool InBrowseMode() const {
-        return Text(kIdSaveOrModify) == "修改" && Text(kIdDeleteOrCancel) == "删除" && Enabled(kIdAdd) && Enabled(kIdSaveOrModify) &&
-               Enabled(kIdFirst) && !Enabled(kIdSetNumber) && Enabled(kIdViewMode) && !Checked(kIdViewMode);
+        return Text(kIdSaveOrModify) == "修改" && Text(kIdDeleteOrCancel) == "删除" && Enabled(kIdAdd) &&
+               Enabled(kIdSaveOrModify) && Enabled(kIdFirst) && !Enabled(kIdSetNumber) && Enabled(kIdViewMode) &&
+               !Checked(kIdViewMode);
     }
 
     // The stored name of the row with this number, "<none>" when there is none.
@@ -238,7 +239,8 @@ TEST_F(EditorTest, EmptyTablePromptsFirstThenOpensInAddModeWithTheProposedNumber
     autom::MessageBoxInfo box = NextBox();
     ExpectBox(box, kNoRecords, "注意");
     EXPECT_TRUE(box.hasIcon);
-    EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true), nullptr) << "the window shows before the box";
+    EXPECT_EQ(autom::FindTopWindow(kRecordEditorClass, {}, app_.Pid(), true), nullptr)
+        << "the window shows before the box";
     ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
     win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
     ASSERT_TRUE(win_);
@@ -258,8 +260,8 @@ TEST_F(EditorTest, BrowsingWalksInNumberOrderAndStopsAtTheEnds) {
         int button;
         const char* number;
     } steps[] = {
-        {kIdPrevious, "10"}, {kIdNext, "2"}, {kIdNext, "9"}, {kIdNext, "9"},
-        {kIdPrevious, "2"},  {kIdFirst, "10"},   {kIdLast, "9"},
+        {kIdPrevious, "10"}, {kIdNext, "2"},   {kIdNext, "9"}, {kIdNext, "9"},
+        {kIdPrevious, "2"},  {kIdFirst, "10"}, {kIdLast, "9"},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(Click(s.button));
@@ -500,7 +502,8 @@ TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
     EXPECT_TRUE(IsWindowVisible(Item(kIdQuickView)));
     EXPECT_TRUE(Enabled(kIdNumberBox));
     EXPECT_TRUE(Enabled(kIdFind));
-    for (int id : {kIdSaveOrModify, kIdAdd, kIdFirst, kIdClearFields, kIdDeleteOrCancel}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {kIdSaveOrModify, kIdAdd, kIdFirst, kIdClearFields, kIdDeleteOrCancel})
+        EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(Text(kIdNumberBox), "");
     EXPECT_EQ(Box(1), "");
 
@@ -592,8 +595,8 @@ TEST_F(EditorTest, TheNumberBoxIsFramedOnlyWhereItTakesInput) {
         int click;  // 0: none
         bool framed;
         const char* what;
-    } steps[] = {{0, false, "browsing"},        {kIdViewMode, true, "view mode"},  {kIdViewMode, false, "browsing again"},
-                 {kIdAdd, false, "adding"},     {kIdSetNumber, true, "设置编号"}, {kIdSetNumber, false, "设置编号 off"}};
+    } steps[] = {{0, false, "browsing"},    {kIdViewMode, true, "view mode"}, {kIdViewMode, false, "browsing again"},
+                 {kIdAdd, false, "adding"}, {kIdSetNumber, true, "设置编号"}, {kIdSetNumber, false, "设置编号 off"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.click) {
@@ -820,7 +823,6 @@ TEST_F(EditorTest, KilledWhileSavingInALoopLeavesASoundFileWithEveryCompletedRow
     EXPECT_GE(completed.load(), 15);
     ExpectIntactWithRows(dbPath_, completed.load());
 }
-
 
 // ---- Hostile input ----
 

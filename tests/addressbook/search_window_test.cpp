@@ -10,9 +10,9 @@
 namespace {
 
 using namespace searchtest;
-using addressbook::kIdSearchFind;
-using addressbook::kIdSearchClear;
 using addressbook::kIdSearchAll;
+using addressbook::kIdSearchClear;
+using addressbook::kIdSearchFind;
 
 void PutOnClipboard(const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -38,9 +38,9 @@ TEST_F(SearchTest, OpensModalWithEmptyBoxesAndTheSeventeenColumns) {
     RemoteList list(lv_);
     ASSERT_TRUE(list.Valid());
     EXPECT_EQ(list.Count(), 0);
-    const std::vector<std::string> captions = {"编号", "姓名", "国家", "邮编", "街道地址", "电话",
-                                               "QQ", "移动电话", "生日", "个人网址", "电子邮件地址", "就职公司",
-                                               "职务", "部门", "办公室", "工作电话", "工作传真"};
+    const std::vector<std::string> captions = {"编号", "姓名",     "国家",   "邮编",     "街道地址",     "电话",
+                                               "QQ",   "移动电话", "生日",   "个人网址", "电子邮件地址", "就职公司",
+                                               "职务", "部门",     "办公室", "工作电话", "工作传真"};
     ASSERT_EQ(list.ColumnCount(), 17);
     for (int i = 0; i < 17; ++i) EXPECT_EQ(list.Caption(i), captions[static_cast<size_t>(i)]) << "column " << i;
     SaveScreenshot(form7_, ArtifactPath("search-window.bmp"));
@@ -118,8 +118,12 @@ TEST_F(SearchTest, FocusKeepsOneCriterionAndTheNumberBoxTakesOnlyDigits) {
 TEST_F(SearchTest, TabWalksTheListTheBoxesAndTheButtonsInOrder) {
     ASSERT_TRUE(StartAndOpen({{"1", "张三"}}));
     ASSERT_TRUE(ClickInto(lv_));
-    const HWND order[] = {txtbian_, txtname_, GetDlgItem(form7_, kIdSearchClear), GetDlgItem(form7_, kIdSearchFind),
-                          GetDlgItem(form7_, kIdSearchAll), lv_};
+    const HWND order[] = {txtbian_,
+                          txtname_,
+                          GetDlgItem(form7_, kIdSearchClear),
+                          GetDlgItem(form7_, kIdSearchFind),
+                          GetDlgItem(form7_, kIdSearchAll),
+                          lv_};
     for (HWND next : order) {
         PressKeys({}, VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(form7_) == next; }, Ms(3000)))
@@ -229,10 +233,9 @@ TEST_F(SearchTest, EveryColumnShowsItsFieldAndNullsShowEmpty) {
     // A row whose every listed field holds its own name, and one whose fields are all null but the number.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(databasePath_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const std::vector<std::string> fields = {"number", "name",  "ctp",     "pcp",  "strtp",
-                                             "telp",   "faxp",  "mob",     "btd1", "lianjiep",
-                                             "mailp",  "company", "dudy",  "depm", "offc",
-                                             "telb",   "faxb"};
+    const std::vector<std::string> fields = {"number", "name", "ctp",  "pcp",      "strtp", "telp",
+                                             "faxp",   "mob",  "btd1", "lianjiep", "mailp", "company",
+                                             "dudy",   "depm", "offc", "telb",     "faxb"};
     std::string cols, vals;
     for (const std::string& f : fields) {
         cols += (cols.empty() ? "" : ",") + f;
@@ -305,7 +308,6 @@ TEST_F(SearchTest, ReopeningStartsEmptyAndSeesWhatTheEditorSaved) {
     PressQuietly(kIdSearchAll);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"一", "二"}));
 }
-
 
 // One damaged table page: each listing and lookup that meets it says the file cannot be used and
 // shows no partial list, where it used to list a part of the rows without a word.

@@ -340,9 +340,7 @@ Process Process::Start(const std::string& commandLine, const std::string& workDi
     return p;
 }
 
-bool Process::Running() const {
-    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool Process::Running() const { return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Process::Wait(Ms limit) {
     if (!info_.hProcess) return std::nullopt;

@@ -30,10 +30,10 @@ TEST(OdoDisplay, ReadingsInEachUnit) {
         {144000000, 4, ".", "0001.0000英里"},
         {123.456 * 567, 1, ".", "000123.46厘米"},
         {0.12346 * 56700000, 5, ".", "0000.1235公里"},
-        {123.456 * 567, 1, ",", "000123,46厘米"},           // the user's separator
-        {1234567.0 * 1440, 0, ".", "1234567.00英寸"},       // more digits than places: all shown
-        {999999.996 * 1440, 0, ".", "1000000.00英寸"},      // rounding carries into a new place
-        {1.005 * 1440, 0, ".", "000001.01英寸"},            // halves round up as they read
+        {123.456 * 567, 1, ",", "000123,46厘米"},       // the user's separator
+        {1234567.0 * 1440, 0, ".", "1234567.00英寸"},   // more digits than places: all shown
+        {999999.996 * 1440, 0, ".", "1000000.00英寸"},  // rounding carries into a new place
+        {1.005 * 1440, 0, ".", "000001.01英寸"},        // halves round up as they read
         {0.004 * 1440, 0, ".", "000000.00英寸"},
     };
     for (const Case& c : cases) {
@@ -51,18 +51,12 @@ TEST(OdoStart, StoredValuesThatDoNotFitFallBackToDefaults) {
         double wantTwips;
     } cases[] = {
         {"1", "0", 1, 0},  // what a first start reads (the defaults)
-        {"5", "945", 5, 56700000},
-        {"0", "0.5", 0, 30000},
-        {" 3 ", "2", 3, 120000},
+        {"5", "945", 5, 56700000}, {"0", "0.5", 0, 30000}, {" 3 ", "2", 3, 120000},
         {"2.5", "1", 2, 60000},  // as a 16-bit whole number, halves to even
-        {"7", "1", 1, 60000},
-        {"-1", "1", 1, 60000},
-        {"40000", "1", 1, 60000},
-        {"x", "1", 1, 60000},
-        {"", "", 1, 0},
-        {"4", "abc", 4, 0},
-        {"4", "1e400", 4, 0},   // not finite
-        {"4", "1e305", 4, 0},   // finite as stored, not once in twips
+        {"7", "1", 1, 60000},      {"-1", "1", 1, 60000},  {"40000", "1", 1, 60000},
+        {"x", "1", 1, 60000},      {"", "", 1, 0},         {"4", "abc", 4, 0},
+        {"4", "1e400", 4, 0},  // not finite
+        {"4", "1e305", 4, 0},  // finite as stored, not once in twips
         {"4", "-3", 4, 0},
     };
     for (const Case& c : cases) {

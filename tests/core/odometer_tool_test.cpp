@@ -12,9 +12,9 @@
 namespace {
 
 using namespace autom;
+using autom::ClickAt;
 using tooltest::MainWindow;
 using tooltest::ToolTest;
-using autom::ClickAt;
 
 std::string Label1Of(DWORD pid) { return WindowText(GetDlgItem(MainWindow(pid), IDC_ODO_LABEL1)); }
 
@@ -35,8 +35,7 @@ protected:
 
 TEST_F(OdoTool, DistanceIsStoredAtCloseAndShownAtTheNextStart) {
     tool_ = StartTool();
-    EXPECT_TRUE(WaitUntil([&] { return Label1Of(tool_.Pid()) == "0001.0000公里"; }, Ms(5000)))
-        << Label1Of(tool_.Pid());
+    EXPECT_TRUE(WaitUntil([&] { return Label1Of(tool_.Pid()) == "0001.0000公里"; }, Ms(5000))) << Label1Of(tool_.Pid());
     // Something else in the store now: the close must write the tool's own distance.
     platform::WriteSetting(platform::kSettingsApp, "Config", core::kCurrentDistanceKey, "1");
     EndTool(tool_);
@@ -44,8 +43,7 @@ TEST_F(OdoTool, DistanceIsStoredAtCloseAndShownAtTheNextStart) {
     EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", core::kCurrentDistanceKey), "945");
 
     tool_ = StartTool();
-    EXPECT_TRUE(WaitUntil([&] { return Label1Of(tool_.Pid()) == "0001.0000公里"; }, Ms(5000)))
-        << Label1Of(tool_.Pid());
+    EXPECT_TRUE(WaitUntil([&] { return Label1Of(tool_.Pid()) == "0001.0000公里"; }, Ms(5000))) << Label1Of(tool_.Pid());
 }
 
 TEST_F(OdoTool, SplashShowsItsDesignAndGoesAfterEightSeconds) {

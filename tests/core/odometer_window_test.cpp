@@ -38,8 +38,7 @@ public:
         std::optional<std::string> title;
         unsigned style;
     };
-    int ShowMessage(HWND, const std::string& text, const std::optional<std::string>& title,
-                    unsigned style) override {
+    int ShowMessage(HWND, const std::string& text, const std::optional<std::string>& title, unsigned style) override {
         {
             std::lock_guard lock(mutex);
             shown.push_back({text, title, style});
@@ -167,15 +166,16 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
     Start("1", "945");
     double before = core::Odo.Distance;
     std::vector<int> checkedAtLoad;
-    WithWindow(core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
-               [&](HWND dialog) {
-                   for (int i = 0; i < 6; ++i)
-                       if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
-                           checkedAtLoad.push_back(i);
-                   SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 3), BM_CLICK, 0, 0);
-                   PostClick(dialog, IDC_UNITS_OK);
-                   WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
-               });
+    WithWindow(
+        core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+        [&](HWND dialog) {
+            for (int i = 0; i < 6; ++i)
+                if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                    checkedAtLoad.push_back(i);
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 3), BM_CLICK, 0, 0);
+            PostClick(dialog, IDC_UNITS_OK);
+            WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
+        });
     EXPECT_EQ(checkedAtLoad, std::vector<int>{1});
     EXPECT_EQ(core::Odo.UnitIndex, 3);
     EXPECT_EQ(core::Odo.UnitName, "米");
@@ -215,7 +215,8 @@ TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {
     } cases[] = {
         {"cancel", [](HWND d) { PostClick(d, IDC_UNITS_CANCEL); }},
         // The close image: 465 twips from the right edge, 120 from the top, 255 x 240.
-        {"close image", [](HWND d) {
+        {"close image",
+         [](HWND d) {
              RECT r;
              GetClientRect(d, &r);
              ClickClient(d, r.right - 465 / 15 + 8, 120 / 15 + 8);
@@ -225,12 +226,13 @@ TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool closed = false;
-        WithWindow(core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
-                   [&](HWND dialog) {
-                       SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 4), BM_CLICK, 0, 0);
-                       c.close(dialog);
-                       closed = WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
-                   });
+        WithWindow(
+            core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+            [&](HWND dialog) {
+                SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 4), BM_CLICK, 0, 0);
+                c.close(dialog);
+                closed = WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
+            });
         EXPECT_TRUE(closed);
         EXPECT_EQ(core::Odo.UnitIndex, 1);
         EXPECT_EQ(core::Odo.TwipsPerUnit, 567);
@@ -244,13 +246,14 @@ TEST_F(OdoWindows, ResetAnsweredOkShowsZeroAtOnceAndCloses) {
     std::optional<bool> timerDuringQuestion;
     world_.whileShown = [&] { timerDuringQuestion = TimerWasRunning(); };
     world_.answer = platform::kAnswerOk;
-    WithWindow(core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
-               [&](HWND dialog) {
-                   // An unconfirmed choice of unit goes with the dialog.
-                   SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 0), BM_CLICK, 0, 0);
-                   PostClick(dialog, IDC_UNITS_RESET);
-                   WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
-               });
+    WithWindow(
+        core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+        [&](HWND dialog) {
+            // An unconfirmed choice of unit goes with the dialog.
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 0), BM_CLICK, 0, 0);
+            PostClick(dialog, IDC_UNITS_RESET);
+            WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
+        });
     EXPECT_EQ(Label1(), "000000.00米");  // at once, before any tick
     EXPECT_EQ(core::Odo.Distance, 0);
     EXPECT_EQ(core::Odo.UnitIndex, 3);
@@ -269,14 +272,15 @@ TEST_F(OdoWindows, ResetAnsweredCancelKeepsDistanceAndDialog) {
     double before = core::Odo.Distance;
     world_.answer = platform::kAnswerCancel;
     bool stayed = false;
-    WithWindow(core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
-               [&](HWND dialog) {
-                   PostClick(dialog, IDC_UNITS_RESET);
-                   WaitUntil([&] { return world_.messages == 1; }, Ms(5000));
-                   stayed = !WaitUntil([&] { return !IsWindow(dialog); }, Ms(500));
-                   PostClick(dialog, IDC_UNITS_CANCEL);
-                   WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
-               });
+    WithWindow(
+        core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+        [&](HWND dialog) {
+            PostClick(dialog, IDC_UNITS_RESET);
+            WaitUntil([&] { return world_.messages == 1; }, Ms(5000));
+            stayed = !WaitUntil([&] { return !IsWindow(dialog); }, Ms(500));
+            PostClick(dialog, IDC_UNITS_CANCEL);
+            WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
+        });
     EXPECT_EQ(world_.messages, 1);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(core::Odo.Distance, before);
@@ -315,29 +319,31 @@ void ExpectAbout(const AboutView& v) {
 TEST_F(OdoWindows, AboutTakesOverTheSplashAndStaysUntilClicked) {
     core::Startup_ShowSplash();
     AboutView first, second;
-    WithWindow(core::kStartupClass, [] { core::Startup_ShowAbout(); },
-               [&](HWND w) {
-                   first = ReadAbout(w);
-                   // Past the splash's 8 s: the about window does not close by itself.
-                   first.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(9000));
-                   ClickChild(w, IDC_STARTUP_LABEL5);
-                   ClickChild(w, IDC_STARTUP_LABEL8);
-                   WaitUntil([&] { return world_.opens == 2; }, Ms(3000));
-                   ClickClient(w, 200, 60);  // the picture
-                   WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
-               });
+    WithWindow(
+        core::kStartupClass, [] { core::Startup_ShowAbout(); },
+        [&](HWND w) {
+            first = ReadAbout(w);
+            // Past the splash's 8 s: the about window does not close by itself.
+            first.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(9000));
+            ClickChild(w, IDC_STARTUP_LABEL5);
+            ClickChild(w, IDC_STARTUP_LABEL8);
+            WaitUntil([&] { return world_.opens == 2; }, Ms(3000));
+            ClickClient(w, 200, 60);  // the picture
+            WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
+        });
     ExpectAbout(first);
     EXPECT_TRUE(first.stayed);
     EXPECT_EQ(world_.opened, (std::vector<std::string>{skin::HomeTarget(), skin::FeedbackTarget()}));
     EXPECT_EQ(platform::FindThreadWindow(core::kStartupClass), nullptr);
 
     // Loaded afresh, the same content.
-    WithWindow(core::kStartupClass, [] { core::Startup_ShowAbout(); },
-               [&](HWND w) {
-                   second = ReadAbout(w);
-                   ClickClient(w, 200, 60);
-                   second.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
-               });
+    WithWindow(
+        core::kStartupClass, [] { core::Startup_ShowAbout(); },
+        [&](HWND w) {
+            second = ReadAbout(w);
+            ClickClient(w, 200, 60);
+            second.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
+        });
     ExpectAbout(second);
     EXPECT_FALSE(second.stayed);
 }
@@ -396,14 +402,15 @@ const std::wstring kLocation = L"SOFTWARE\\Microsoft\\Shared Tools Location";
 TEST_F(OdoWindows, SysInfoWithoutTheKeysSaysSoAndTheWindowStays) {
     KeyAside msinfo(HKEY_LOCAL_MACHINE, kMsInfo), location(HKEY_LOCAL_MACHINE, kLocation);
     bool stayed = false;
-    WithWindow(core::kStartupClass, [] { core::Startup_ShowAbout(); },
-               [&](HWND w) {
-                   ClickChild(w, IDC_STARTUP_LABEL7);
-                   WaitUntil([&] { return world_.messages == 1; }, Ms(3000));
-                   stayed = IsWindow(w) != FALSE;
-                   ClickClient(w, 200, 60);
-                   WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
-               });
+    WithWindow(
+        core::kStartupClass, [] { core::Startup_ShowAbout(); },
+        [&](HWND w) {
+            ClickChild(w, IDC_STARTUP_LABEL7);
+            WaitUntil([&] { return world_.messages == 1; }, Ms(3000));
+            stayed = IsWindow(w) != FALSE;
+            ClickClient(w, 200, 60);
+            WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
+        });
     ASSERT_EQ(world_.shown.size(), 1u);
     EXPECT_EQ(world_.shown[0].text, "现在无法调用系统信息数据！");
     EXPECT_EQ(world_.shown[0].style, 0u);
@@ -454,8 +461,7 @@ TEST(GetKeyValue, ReadsTextAndNumbersAndReportsFailures) {
     const std::wstring path = L"Software\\ZentriOdoTest";
     platform::DeleteKeyTree(HKEY_CURRENT_USER, path);
     HKEY k;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-              0);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
     DWORD n256 = 256, minus1 = 0xFFFFFFFF;
     BYTE blob[3] = {1, 2, 3};
     std::wstring text = L"C:\\程序\\msinfo32.exe";

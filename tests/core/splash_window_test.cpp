@@ -113,7 +113,8 @@ TEST_F(ToolTest, FirstRunAsksOnceWhateverTheAnswer) {
         EXPECT_EQ(ask->title, "设置");
         EXPECT_EQ(ask->text, "Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？");
         ASSERT_TRUE(AnswerMessageBox(ask->hwnd, answer));
-        EXPECT_TRUE(WaitUntil([] { return platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") == "yes"; }));
+        EXPECT_TRUE(
+            WaitUntil([] { return platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") == "yes"; }));
         EXPECT_TRUE(tool_.Running());
         EndTool(tool_);
     }

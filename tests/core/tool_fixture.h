@@ -11,8 +11,8 @@ namespace tooltest {
 
 inline void WriteMarker(const std::wstring& name, const std::wstring& text) {
     HKEY k;
-    RegCreateKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                    nullptr, &k, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, nullptr, 0,
+                    KEY_ALL_ACCESS, nullptr, &k, nullptr);
     RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(k);
@@ -20,7 +20,8 @@ inline void WriteMarker(const std::wstring& name, const std::wstring& text) {
 
 inline void DeleteMarker(const std::wstring& name) {
     HKEY k;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, KEY_ALL_ACCESS, &k) == 0) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(platform::kSettingsApp).c_str(), 0, KEY_ALL_ACCESS,
+                      &k) == 0) {
         RegDeleteValueW(k, name.c_str());
         RegCloseKey(k);
     }

@@ -10,8 +10,8 @@
 namespace {
 
 HICON Small(int id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16,
-                                         LR_SHARED));
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, LR_SHARED));
 }
 
 TEST(TrayRecord, EachOperationNamesIconElevenOnTheMainWindow) {

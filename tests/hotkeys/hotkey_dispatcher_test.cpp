@@ -47,13 +47,20 @@ TEST_F(HkWndProcTest, IdentifiersNameTheirSlots) {
         hotkeys::SlotRef::Kind kind;
         int index;
     } cases[] = {
-        {0xFFFFB000, hotkeys::SlotRef::Program, 0},  {0xFFFFB009, hotkeys::SlotRef::Program, 9},
-        {0xFFFFB00A, hotkeys::SlotRef::None, 0},     {0xFFFFB00F, hotkeys::SlotRef::None, 0},
-        {0xFFFFB010, hotkeys::SlotRef::Program, 10}, {0xFFFFB019, hotkeys::SlotRef::Program, 19},
-        {0xFFFFB01A, hotkeys::SlotRef::None, 0},     {0xFFFFB01F, hotkeys::SlotRef::None, 0},
-        {0xFFFFB020, hotkeys::SlotRef::Power, 0},    {0xFFFFB022, hotkeys::SlotRef::Power, 2},
-        {0xFFFFB023, hotkeys::SlotRef::None, 0},     {0xFFFFAFFF, hotkeys::SlotRef::None, 0},
-        {0, hotkeys::SlotRef::None, 0},              {0xFFFFFFFFFFFFB005ull, hotkeys::SlotRef::Program, 5},
+        {0xFFFFB000, hotkeys::SlotRef::Program, 0},
+        {0xFFFFB009, hotkeys::SlotRef::Program, 9},
+        {0xFFFFB00A, hotkeys::SlotRef::None, 0},
+        {0xFFFFB00F, hotkeys::SlotRef::None, 0},
+        {0xFFFFB010, hotkeys::SlotRef::Program, 10},
+        {0xFFFFB019, hotkeys::SlotRef::Program, 19},
+        {0xFFFFB01A, hotkeys::SlotRef::None, 0},
+        {0xFFFFB01F, hotkeys::SlotRef::None, 0},
+        {0xFFFFB020, hotkeys::SlotRef::Power, 0},
+        {0xFFFFB022, hotkeys::SlotRef::Power, 2},
+        {0xFFFFB023, hotkeys::SlotRef::None, 0},
+        {0xFFFFAFFF, hotkeys::SlotRef::None, 0},
+        {0, hotkeys::SlotRef::None, 0},
+        {0xFFFFFFFFFFFFB005ull, hotkeys::SlotRef::Program, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.id);
@@ -139,10 +146,10 @@ TEST_F(HkWndProcTest, ShutdownAndRestartConfirmUnlessNoalertIsExactlyYes) {
         bool asks;
         bool starts;
     } cases[] = {
-        {kShutdownSlot, nullptr, IDOK, true, true},   {kShutdownSlot, nullptr, IDCANCEL, true, false},
-        {kShutdownSlot, "yes", 0, false, true},       {kShutdownSlot, "YES", IDCANCEL, true, false},
-        {kShutdownSlot, "Yes", IDOK, true, true},     {kRestartSlot, nullptr, IDOK, true, true},
-        {kRestartSlot, "", IDCANCEL, true, false},    {kRestartSlot, "yes", 0, false, true},
+        {kShutdownSlot, nullptr, IDOK, true, true}, {kShutdownSlot, nullptr, IDCANCEL, true, false},
+        {kShutdownSlot, "yes", 0, false, true},     {kShutdownSlot, "YES", IDCANCEL, true, false},
+        {kShutdownSlot, "Yes", IDOK, true, true},   {kRestartSlot, nullptr, IDOK, true, true},
+        {kRestartSlot, "", IDCANCEL, true, false},  {kRestartSlot, "yes", 0, false, true},
         {kRestartSlot, " yes", IDOK, true, true},
     };
     const std::string folder = SystemFolder();
@@ -167,8 +174,7 @@ TEST_F(HkWndProcTest, ShutdownAndRestartConfirmUnlessNoalertIsExactlyYes) {
         }
         if (c.starts) {
             ASSERT_EQ(world_.starts.size(), 1u);
-            EXPECT_EQ(world_.starts[0].commandLine,
-                      folder + "\\shutdown.exe " + (shutdown ? "-s" : "-r") + " -f -t 0");
+            EXPECT_EQ(world_.starts[0].commandLine, folder + "\\shutdown.exe " + (shutdown ? "-s" : "-r") + " -f -t 0");
             EXPECT_EQ(world_.starts[0].show, SW_SHOWNORMAL);
         } else {
             EXPECT_TRUE(world_.starts.empty());
@@ -209,7 +215,6 @@ TEST_F(HkWndProcTest, EveryMessageGoesOnToThePreviousProcedure) {
     EXPECT_TRUE(world_.opens.empty());
 }
 
-
 // A target longer than the shell can take is a failed start: silent, nothing reaches the shell,
 // and the message still goes on. Up to the limit the target is opened as it stands.
 TEST_F(HkWndProcTest, TargetsTooLongForTheShellFailSilently) {
@@ -223,11 +228,14 @@ TEST_F(HkWndProcTest, TargetsTooLongForTheShellFailSilently) {
         {"program at the limit", kSlot13, "C:\\" + std::string(limit - 3, 'a'), true},
         {"program one past the limit", kSlot13, "C:\\" + std::string(limit - 2, 'a'), false},
         {"program of 3,100 characters", kSlot13, "C:\\" + std::string(3100, 'a'), false},
-        {"Chinese program past the limit", kSlot13, "C:\\" + [] {
-             std::string s;
-             for (std::size_t i = 0; i < platform::kLongestShellTarget; ++i) s += "张";
-             return s;
-         }(), false},
+        {"Chinese program past the limit", kSlot13,
+         "C:\\" +
+             [] {
+                 std::string s;
+                 for (std::size_t i = 0; i < platform::kLongestShellTarget; ++i) s += "张";
+                 return s;
+             }(),
+         false},
         {"web address of www. and 4,000 characters", kWebSlot, "www." + std::string(4000, 'a'), false},
     };
     for (const Case& c : cases) {
@@ -247,8 +255,8 @@ TEST_F(HkWndProcTest, TargetsTooLongForTheShellFailSilently) {
 
 // The real platform is never handed such a target either: the call fails and the program runs on.
 TEST(ShellLaunch, TheRealShellIsNeverHandedAnOverlongTarget) {
-    for (const std::string& target : {"www." + std::string(4000, 'a'), "mailto:" + std::string(1000, 'a'),
-                                      "C:\\" + std::string(3100, 'a')}) {
+    for (const std::string& target :
+         {"www." + std::string(4000, 'a'), "mailto:" + std::string(1000, 'a'), "C:\\" + std::string(3100, 'a')}) {
         SCOPED_TRACE(target.substr(0, 8));
         EXPECT_FALSE(platform::ShellTakes(target, ""));
         EXPECT_LE(platform::RealOutside().ShellOpen(nullptr, "open", target, "", "", SW_HIDE), 32);

@@ -374,7 +374,8 @@ TEST_F(SetupTest, SilentUninstallRemovesTheSuiteAndKeepsTheContacts) {
         EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_FALSE(Marker(L"install"));
     EXPECT_FALSE(Marker(L"Addinst"));
-    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun", ""), "yes") << "the user's own settings stay";
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun", ""), "yes")
+        << "the user's own settings stay";
 
     EXPECT_EQ(StoredContacts(), (Rows{{"7", "赵六"}}));
 }

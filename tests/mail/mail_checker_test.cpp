@@ -204,21 +204,21 @@ Replies With(void (*change)(Replies&)) {
 TEST_F(Checker, ScriptedReplies) {
     const std::string found3 = "您的信箱中有 3 封新邮件";
     const ReplyCase cases[] = {
-        {"no greeting", With([](Replies& r) { r.greeting.clear(); }), "1", mail::kNoAnswer, mail::kNoAnswerTitle,
-         48, IDI_MAIL_FAILED, Text(IDS_MAIL_BAD_SERVER)},
+        {"no greeting", With([](Replies& r) { r.greeting.clear(); }), "1", mail::kNoAnswer, mail::kNoAnswerTitle, 48,
+         IDI_MAIL_FAILED, Text(IDS_MAIL_BAD_SERVER)},
         {"USER refused", With([](Replies& r) { r.user = "-ERR no such user\r\n"; }), "5", mail::kBadLogin, "错误", 48,
          IDI_MAIL_FAILED, "Quillpost: usuario POP3 inválido"},
         {"PASS refused", With([](Replies& r) { r.pass = "-ERR invalid password\r\n"; }), "5", mail::kBadLogin, "错误",
          48, IDI_MAIL_FAILED, "您的电子邮件帐户密码不正确！"},
-        {"STAT refused", With([](Replies& r) { r.stat = "-ERR\r\n"; }), "5", mail::kNoAnswer, mail::kNoAnswerTitle,
-         48, IDI_MAIL_FAILED, "Quillpost: no puede ejecutar STAT"},
+        {"STAT refused", With([](Replies& r) { r.stat = "-ERR\r\n"; }), "5", mail::kNoAnswer, mail::kNoAnswerTitle, 48,
+         IDI_MAIL_FAILED, "Quillpost: no puede ejecutar STAT"},
         {"count alone", With([](Replies& r) { r.stat = "+OK 5\r\n"; }), "5", "类型不匹配", std::nullopt, 16, 0, ""},
         {"count 12", With([](Replies& r) { r.stat = "+OK 12 4096\r\n"; }), "5", std::nullopt, std::nullopt, 0,
          IDI_MAIL_FOUND, "您的信箱中有 12 封新邮件"},
-        {"every reply byte by byte", With([](Replies& r) { r.byteByByte = true; }), "5", std::nullopt, std::nullopt,
-         0, IDI_MAIL_FOUND, found3},
-        {"1 MB greeting line", With([](Replies& r) { r.greeting = "+OK " + std::string(1 << 20, 'x') + "\r\n"; }),
-         "5", mail::kNoAnswer, mail::kNoAnswerTitle, 48, IDI_MAIL_FAILED, Text(IDS_MAIL_BAD_SERVER)},
+        {"every reply byte by byte", With([](Replies& r) { r.byteByByte = true; }), "5", std::nullopt, std::nullopt, 0,
+         IDI_MAIL_FOUND, found3},
+        {"1 MB greeting line", With([](Replies& r) { r.greeting = "+OK " + std::string(1 << 20, 'x') + "\r\n"; }), "5",
+         mail::kNoAnswer, mail::kNoAnswerTitle, 48, IDI_MAIL_FAILED, Text(IDS_MAIL_BAD_SERVER)},
         {"binary greeting", With([](Replies& r) { r.greeting = std::string("\0\xff\x01+OK\r\n", 8); }), "5",
          mail::kNoAnswer, mail::kNoAnswerTitle, 48, IDI_MAIL_FAILED, Text(IDS_MAIL_BAD_SERVER)},
         {"binary count", With([](Replies& r) { r.stat = "+OK \xfe\x01 9\r\n"; }), "5", "类型不匹配", std::nullopt, 16,
@@ -476,7 +476,10 @@ TEST_F(Checker, ExitWhileWaitingLeavesNothingBehind) {
         if (n == 2) return Converse(s, p, Replies{});
         // Connections 1 and 3: Exit arrives while the greeting is awaited.
         HWND w = checker.load();
-        if (!w) autom::WaitUntil([&] { return (w = autom::FindTopWindow(mail::kCheckerClass, {}, GetCurrentProcessId())) != nullptr; }, autom::Ms(5000));
+        if (!w)
+            autom::WaitUntil(
+                [&] { return (w = autom::FindTopWindow(mail::kCheckerClass, {}, GetCurrentProcessId())) != nullptr; },
+                autom::Ms(5000));
         PostMessageW(w, WM_COMMAND, mail::kCmdCerrar, 0);
         if (p.ClosedWithin(5000)) ++closedSeen;
     });
@@ -523,9 +526,8 @@ TEST_F(Checker, FailedCheckLeavesTheCountdownToRunDownAndStop) {
 }
 
 TEST_F(Checker, CountdownStartsAQuietCheckAtZero) {
-    ScriptServer server([&](ScriptServer& s, Peer& p, int) {
-        Converse(s, p, With([](Replies& r) { r.stat = "+OK 0 0\r\n"; }));
-    });
+    ScriptServer server(
+        [&](ScriptServer& s, Peer& p, int) { Converse(s, p, With([](Replies& r) { r.stat = "+OK 0 0\r\n"; })); });
     ASSERT_TRUE(server.Bound());
     UseServer(ScriptServer::kAddress, "anna", "pw", "5", "2");
     mail::StartMailChecker();

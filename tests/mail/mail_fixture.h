@@ -31,8 +31,7 @@ public:
         std::optional<std::string> title;
         unsigned style;
     };
-    int ShowMessage(HWND, const std::string& text, const std::optional<std::string>& title,
-                    unsigned style) override {
+    int ShowMessage(HWND, const std::string& text, const std::optional<std::string>& title, unsigned style) override {
         boxes.push_back({text, title, style});
         if (onMessage) onMessage();
         return answer;
@@ -209,9 +208,12 @@ inline void Answer(ScriptServer& server, Peer& p, const Replies& r) {
     while (auto line = p.ReadLine()) {
         server.Record(*line);
         std::string cmd = line->substr(0, 4);
-        if (cmd == "USER") p.Send(r.user, r.byteByByte);
-        else if (cmd == "PASS") p.Send(r.pass, r.byteByByte);
-        else if (cmd == "STAT") p.Send(r.stat, r.byteByByte);
+        if (cmd == "USER")
+            p.Send(r.user, r.byteByByte);
+        else if (cmd == "PASS")
+            p.Send(r.pass, r.byteByByte);
+        else if (cmd == "STAT")
+            p.Send(r.stat, r.byteByByte);
         else if (cmd == "QUIT") {
             p.Send("+OK bye\r\n");
             return;

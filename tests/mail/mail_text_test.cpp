@@ -62,9 +62,9 @@ TEST(StatCount, CutFromTheFifthCharacterToTheNextBlank) {
         {"+OK 3 1234", "3", 3},
         {"+OK 12 4096", "12", 12},
         {"+OK 0 0", "0", 0},
-        {"+OK 5", std::nullopt, std::nullopt},      // nothing after the count
+        {"+OK 5", std::nullopt, std::nullopt},  // nothing after the count
         {"+OK", std::nullopt, std::nullopt},
-        {"+OK  3 1", "", std::nullopt},            // the blank right at the 5th character
+        {"+OK  3 1", "", std::nullopt},  // the blank right at the 5th character
         {"+OK abc 1", "abc", std::nullopt},
         {"+OK \xff\xfe 9", "\xff\xfe", std::nullopt},
     };
@@ -85,8 +85,13 @@ TEST(SettingNumbers, LeadingNumberAndMinutes) {
         double number;
         int16_t minutes;
     } cases[] = {
-        {"15", 15, 15},          {" 30", 30, 30},   {"7 min", 7, 7},          {"abc", 0, 0},
-        {"", 0, 0},              {"2.5", 2.5, 2},   {"99999", 99999, std::numeric_limits<int16_t>::max()},
+        {"15", 15, 15},
+        {" 30", 30, 30},
+        {"7 min", 7, 7},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"2.5", 2.5, 2},
+        {"99999", 99999, std::numeric_limits<int16_t>::max()},
         {"-99999", -99999, std::numeric_limits<int16_t>::min()},
     };
     for (const Case& c : cases) {

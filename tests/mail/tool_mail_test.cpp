@@ -43,8 +43,8 @@ TEST_F(ToolMail, StartsWithTheToolAndExitLeavesTheTool) {
     UseServer("127.0.0.1", "10");
     tool_ = StartTool();
     HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); },
-                          Ms(20000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); }, Ms(20000)));
     EXPECT_NE(FindChild(popup, "Static", "您的信箱中有 3 封新邮件"), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 2; }));
 
@@ -95,8 +95,8 @@ TEST_F(ToolMail, PanelButtonStartsTheCheckerOnce) {
     };
     press();
     HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); },
-                          Ms(20000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); }, Ms(20000)));
     EXPECT_NE(FindChild(popup, "Static", "您的信箱中有 2 封新邮件"), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 2; }));
 
@@ -118,8 +118,8 @@ TEST_F(ToolMail, MailLibrariesLoadOnlyWithTheFirstCheck) {
     mailtest::FillMaildir(L"anna", 1);
     UseServer("127.0.0.1", "10");
     tool_ = StartTool();
-    ASSERT_TRUE(WaitUntil([&] { return FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true) != nullptr; },
-                          Ms(20000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true) != nullptr; }, Ms(20000)));
     auto checked = LoadedLibraries(tool_.Pid());
     EXPECT_TRUE(Has(checked, L"ws2_32.dll"));
     EXPECT_TRUE(Has(checked, L"crypt32.dll"));
@@ -210,8 +210,8 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
 
     // The dialog does not hold the tool: the checker starts beside it and logs in as bert.
     HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); },
-                          Ms(20000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return (popup = FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true)); }, Ms(20000)));
     EXPECT_NE(FindChild(popup, "Static", "您的信箱中有 1 封新邮件"), nullptr);
     PostMessageW(popup, WM_COMMAND, mail::kCmdAceptar, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); }));
@@ -279,7 +279,9 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     SetText(mail::kIdInterval, "1a");
     Post(mail::kIdSettingsOk);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr; }));
-    auto stored = [](const char* key) { return platform::ReadSetting(platform::kSettingsApp, "Config", key, "<none>"); };
+    auto stored = [](const char* key) {
+        return platform::ReadSetting(platform::kSettingsApp, "Config", key, "<none>");
+    };
     EXPECT_EQ(stored("emailadd"), "anna@example.org");
     EXPECT_EQ(stored("Host"), "127.0.0.1");
     EXPECT_EQ(stored("User"), "anna");

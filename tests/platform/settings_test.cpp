@@ -29,12 +29,11 @@ TEST_F(SettingsStore, ReadRules) {
     struct Case {
         const char *section, *key, *def, *want;
     } cases[] = {
-        {"Config", "TimeOut", "", "30"},      // section and key compare without case
-        {"CONFIG", "timeout", "9", "30"},
-        {"Config", "Never", "0", "0"},        // missing: the default
-        {"Config", "Never", "", ""},          // missing, no default: empty
-        {"Nowhere", "Never", "15", "15"},     // missing section
-        {"Config", "Empty", "15", ""},        // stored empty text is not the default
+        {"Config", "TimeOut", "", "30"},                                       // section and key compare without case
+        {"CONFIG", "timeout", "9", "30"},      {"Config", "Never", "0", "0"},  // missing: the default
+        {"Config", "Never", "", ""},                                           // missing, no default: empty
+        {"Nowhere", "Never", "15", "15"},                                      // missing section
+        {"Config", "Empty", "15", ""},                                         // stored empty text is not the default
         {"Config", "Chinese", "", "您的信箱"},
     };
     for (const Case& c : cases)
@@ -99,7 +98,7 @@ protected:
     }
     static std::string Read(const char* name) {
         return platform::ReadRegText(platform::kSettingsFolder, kTestApp, name, platform::kMarkerDefault,
-                                   HKEY_CURRENT_USER, "SOFTWARE");
+                                     HKEY_CURRENT_USER, "SOFTWARE");
     }
 };
 
@@ -145,7 +144,8 @@ TEST_F(RegReader, StatusCodes) {
     Put(L"dword", REG_DWORD, &five, sizeof five);
     Put(L"zero", REG_SZ, nullptr, 0);
     HKEY k;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, platform::SettingsKeyPath(kTestApp).c_str(), 0, KEY_READ, &k),
+              ERROR_SUCCESS);
     platform::RegValue v;
     EXPECT_EQ(platform::ReadRegValue(k, "absent", v), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(v.kind, platform::RegValue::Kind::Nothing);
@@ -163,9 +163,9 @@ TEST(NumberText, ReadsAsStoredTextsAreRead) {
         const char* text;
         std::optional<int32_t> want;
     } cases[] = {
-        {"0", 0},       {"52", 52},       {" 7 ", 7},       {"-3", -3},     {"2.5", 2},  {"3.5", 4},
-        {"-2.5", -2},   {"0.4999", 0},    {"1e3", 1000},    {"", {}},       {"  ", {}},  {"x", {}},
-        {"12a", {}},    {"1 2", {}},      {"3000000000", {}}, {".5", 0},    {"+9", 9},
+        {"0", 0},     {"52", 52},    {" 7 ", 7},         {"-3", -3}, {"2.5", 2}, {"3.5", 4},
+        {"-2.5", -2}, {"0.4999", 0}, {"1e3", 1000},      {"", {}},   {"  ", {}}, {"x", {}},
+        {"12a", {}},  {"1 2", {}},   {"3000000000", {}}, {".5", 0},  {"+9", 9},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::ReadInt32(c.text), c.want) << '"' << c.text << '"';
     EXPECT_EQ(platform::ReadInt16("40000"), std::nullopt);

@@ -76,8 +76,8 @@ protected:
 
 // A pixel of one of the skin's pictures as the program holds it.
 inline COLORREF PicturePixel(int id, int x, int y) {
-    platform::UniqueHbitmap strip(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0)));
+    platform::UniqueHbitmap strip(
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0)));
     platform::UniqueHdc dc(CreateCompatibleDC(nullptr));
     HGDIOBJ old = SelectObject(dc.get(), strip.get());
     COLORREF c = GetPixel(dc.get(), x, y);

@@ -50,12 +50,18 @@ TEST_F(SkinWindowTest, MainWindowOutlineMatchesPointByPoint) {
         int x, y;
         bool in;
     } probes[] = {
-        {"top-left corner", 2, 2, false},       {"top-right corner", 445, 2, false},
-        {"bottom-left corner", 2, 384, false},  {"bottom-right tip", 447, 386, false},
-        {"bottom-right curve", 445, 384, true}, {"right edge above the curve", 447, 379, true},
-        {"bottom edge left of it", 440, 386, true}, {"left edge", 0, 193, true},
-        {"right edge", 447, 193, true},         {"top edge", 224, 0, true},
-        {"bottom edge", 224, 386, true},        {"outside right", 448, 193, false},
+        {"top-left corner", 2, 2, false},
+        {"top-right corner", 445, 2, false},
+        {"bottom-left corner", 2, 384, false},
+        {"bottom-right tip", 447, 386, false},
+        {"bottom-right curve", 445, 384, true},
+        {"right edge above the curve", 447, 379, true},
+        {"bottom edge left of it", 440, 386, true},
+        {"left edge", 0, 193, true},
+        {"right edge", 447, 193, true},
+        {"top edge", 224, 0, true},
+        {"bottom edge", 224, 386, true},
+        {"outside right", 448, 193, false},
         {"outside bottom", 224, 387, false},
     };
     for (const Probe& p : probes) EXPECT_EQ(PtInRegion(actual.get(), p.x, p.y) != FALSE, p.in) << p.where;
@@ -307,10 +313,13 @@ TEST_F(SkinWindowTest, TheLinkTextStaysInsideItsClickableBoxAndOffTheDivider) {
                 outside += x < link.left || x >= link.right || y < link.top || y >= link.bottom;
             }
         for (int x = link.left; x < link.right && x < vxLeft; ++x)
-            onDivider += GetPixel(dc.get(), x, divider) != skintest::StripPixel(30, skin::TwipsToPixels(skin::kStripHeightTwips) - skin::TwipsToPixels(skin::kBottomDividerTwips));
+            onDivider += GetPixel(dc.get(), x, divider) !=
+                         skintest::StripPixel(30, skin::TwipsToPixels(skin::kStripHeightTwips) -
+                                                      skin::TwipsToPixels(skin::kBottomDividerTwips));
         SelectObject(dc.get(), old);
         EXPECT_GT(textPixels, 100);
-        EXPECT_EQ(outside, 0) << "link pixels outside the box " << link.left << "," << link.top << "-" << link.right << "," << link.bottom;
+        EXPECT_EQ(outside, 0) << "link pixels outside the box " << link.left << "," << link.top << "-" << link.right
+                              << "," << link.bottom;
         EXPECT_EQ(onDivider, 0) << "the divider at row " << divider << " is broken";
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
@@ -339,8 +348,8 @@ TEST_F(SkinWindowTest, CaptionButtonsShowTheirPictures) {
         SCOPED_TRACE(st.what);
         if (st.msg) Send(st.msg, st.button);
         PixelRect r = form_->skin.PartRect(st.button);
-        COLORREF want = st.picture ? skintest::PicturePixel(st.picture, inX, inY)
-                                   : skintest::StripPixel(st.strip.x, st.strip.y);
+        COLORREF want =
+            st.picture ? skintest::PicturePixel(st.picture, inX, inY) : skintest::StripPixel(st.strip.x, st.strip.y);
         EXPECT_EQ(Printed(w, {r.left + inX, r.top + inY}), want);
     }
 }
@@ -370,7 +379,8 @@ TEST_F(SkinWindowTest, PaintsTheFrameAgainWhenUncovered) {
     HDC screen = GetDC(nullptr);
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.what);
-        EXPECT_EQ(GetPixel(screen, wr.left + p.window.x, wr.top + p.window.y), skintest::StripPixel(p.strip.x, p.strip.y));
+        EXPECT_EQ(GetPixel(screen, wr.left + p.window.x, wr.top + p.window.y),
+                  skintest::StripPixel(p.strip.x, p.strip.y));
     }
     ReleaseDC(nullptr, screen);
 }

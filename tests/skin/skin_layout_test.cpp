@@ -11,8 +11,8 @@ using skin::TwipsRect;
 TEST(SkinLayout, TwipsBecomePixelsWithHalvesToEven) {
     struct Case {
         int twips, pixels;
-    } cases[] = {{6720, 448}, {5805, 387}, {0, 0}, {7, 0}, {8, 1}, {22, 1}, {23, 2}, {880, 59}, {200, 13},
-                 {37, 2}, {38, 3}, {-7, 0}, {-8, -1}, {-23, -2}};
+    } cases[] = {{6720, 448}, {5805, 387}, {0, 0},  {7, 0},  {8, 1},  {22, 1},  {23, 2},
+                 {880, 59},   {200, 13},   {37, 2}, {38, 3}, {-7, 0}, {-8, -1}, {-23, -2}};
     for (const Case& c : cases) EXPECT_EQ(skin::TwipsToPixels(c.twips), c.pixels) << c.twips << " twips";
 }
 
