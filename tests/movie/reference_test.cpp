@@ -118,7 +118,7 @@ const ReferenceCase kRequired[] = {
 INSTANTIATE_TEST_SUITE_P(Required, ReferenceMovies, ::testing::ValuesIn(kRequired));
 
 // The extra cases this player meets (acid-video and strokes_scale do not: their references are
-// Flash Player's own anti-aliasing and stroking).
+// the reference player's own anti-aliasing and stroking).
 const ReferenceCase kExtra[] = {
     {"extra/color_transform_issue_9698", "output.expected.png", 1, false, {{0, 0}}},
     {"extra/acid-color-2", "output.expected.png", 1, true, {{0, 6400}, {32, 1500}, {52, 100}, {80, 0}}},
