@@ -90,8 +90,9 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND ShowForm1(HINSTANCE instance) {
     RegisterFormClass(instance, kForm1Class, Form1Proc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr);
-    Form1* f = CreateForm(instance, kForm1Class, L"", WS_POPUP, {CW_USEDEFAULT, CW_USEDEFAULT}, nullptr,
-                          std::make_unique<Form1>());
+    Form1* f =
+        CreateForm(instance, kForm1Class, L"", WS_POPUP, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                   nullptr, std::make_unique<Form1>());
     if (!f) return nullptr;
     Form_Load(*f);
     return f->hwnd;

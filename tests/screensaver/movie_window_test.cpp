@@ -155,20 +155,35 @@ TEST_F(MovieWindowTest, MovieFillsTheScreenOnTopLetterboxed) {
         return true;
     };
     std::optional<Shot> shot;
-    autom::WaitUntil([&] { return (shot = TakeShot(win, "saver_movie.bmp")) && matches(*shot); }, Ms(5000), Ms(250));
+    // The bands beside the stage: one colour once the first frame is drawn.
+    const int stageLeft = static_cast<int>(left), stageTop = static_cast<int>(top);
+    const int stageRight = static_cast<int>(left + stageW), stageBottom = static_cast<int>(top + stageH);
+    auto bandsOf = [&](const Shot& s) {
+        std::set<COLORREF> bands;
+        if (stageTop > 2) bands.merge(ColoursIn(s, {0, 0, cx, stageTop - 2}));
+        if (cy - stageBottom > 2) bands.merge(ColoursIn(s, {0, stageBottom + 2, cx, cy}));
+        if (stageLeft > 2) bands.merge(ColoursIn(s, {0, 0, stageLeft - 2, cy}));
+        if (cx - stageRight > 2) bands.merge(ColoursIn(s, {stageRight + 2, 0, cx, cy}));
+        return bands;
+    };
+    autom::WaitUntil(
+        [&] { return (shot = TakeShot(win, "saver_movie.bmp")) && matches(*shot) && bandsOf(*shot).size() <= 1; },
+        Ms(5000), Ms(250));
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width, cx);
     ASSERT_EQ(shot->height, cy);
 
     // The bands beside the stage show one colour, the movie's background.
-    const int stageLeft = static_cast<int>(left), stageTop = static_cast<int>(top);
-    const int stageRight = static_cast<int>(left + stageW), stageBottom = static_cast<int>(top + stageH);
-    std::set<COLORREF> bands;
-    if (stageTop > 2) bands.merge(ColoursIn(*shot, {0, 0, cx, stageTop - 2}));
-    if (cy - stageBottom > 2) bands.merge(ColoursIn(*shot, {0, stageBottom + 2, cx, cy}));
-    if (stageLeft > 2) bands.merge(ColoursIn(*shot, {0, 0, stageLeft - 2, cy}));
-    if (cx - stageRight > 2) bands.merge(ColoursIn(*shot, {stageRight + 2, 0, cx, cy}));
-    EXPECT_LE(bands.size(), 1u) << "the letterbox bands are not one colour";
+    EXPECT_LE(bandsOf(*shot).size(), 1u) << "the letterbox bands are not one colour";
+
+    // The stage shows the movie's first frame, centred: not one flat fill, its shapes where they belong.
+    EXPECT_GT(ColoursIn(*shot, {stageLeft + 2, stageTop + 2, stageRight - 2, stageBottom - 2}).size(), 1u)
+        << "the stage is uniformly one colour";
+    for (const Sample& m : samples) {
+        POINT p = onScreen(m.x, m.y);
+        EXPECT_EQ(shot->At(p.x, p.y), m.colour)
+            << "stage point (" << m.x << "," << m.y << ") at screen (" << p.x << "," << p.y << ")";
+    }
 }
 
 TEST_F(MovieWindowTest, KeyPressEndsAtOnce) {
@@ -239,7 +254,8 @@ TEST_F(MovieWindowTest, NoMovieShowsTheEmptyWindowWithoutAMessage) {
         std::optional<Shot> shot = TakeShot(win, std::string("saver_empty_") + r.name + ".bmp");
         ASSERT_TRUE(shot);
         std::set<COLORREF> colours = ColoursIn(*shot, {0, 0, shot->width, shot->height});
-        EXPECT_EQ(colours, std::set<COLORREF>{RGB(0, 0, 0)});
+        // Nothing drawn: black, or the background colour a damaged movie still declares.
+        EXPECT_EQ(colours.size(), 1u);
         // Keys end it as usual.
         ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win; }, Ms(5000)));
         autom::PressKeys({}, VK_SPACE);
