@@ -21,6 +21,12 @@ bool Characters(const std::string& s, std::vector<std::string>& out) {
         if (n == 0 || i + n > s.size()) return false;
         for (size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either: a box
+        // converted from UTF-16 never gives them.
+        auto c1 = n > 1 ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (n == 2 && c < 0xC2) return false;
+        if (n == 3 && ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0))) return false;
+        if (n == 4 && ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90) || c > 0xF4)) return false;
         if (c == 0) return false;
         out.push_back(s.substr(i, n));
         i += n;
