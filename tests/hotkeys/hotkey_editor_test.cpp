@@ -503,15 +503,19 @@ TEST_F(HotkeyEditor, PowerRowsCompareOnlyWithEachOtherAndKeepTheirEarlierKey) {
 
 // ---- tool tips ----
 
+void PointAt(POINT screen) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
 void PointAt(HWND control, int dx = 0) {
     RECT r;
     GetWindowRect(control, &r);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv((r.left + r.right) / 2 + dx, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv((r.top + r.bottom) / 2, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
+    PointAt(POINT{(r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2});
 }
 
 // The texts of the tool tips the process shows now.
@@ -536,8 +540,10 @@ TEST_F(HotkeyEditor, ToolTipsSayWhatEachBoxWants) {
           Case{kIdRowTarget + 11, "请输入程序路径！"}, Case{kIdPowLead + 2, "请选择开头键！"},
           Case{kIdPowKey + 2, "点击并按下想要做为附加键的按键！"}, Case{kIdWebAddress, "Enter the internet URL."}}) {
         SCOPED_TRACE(c.id);
-        // Away from every tool first, until no tip shows, then onto the control (a move on it too).
-        PointAt(Item(kIdPage + 1));
+        // Away from every tool first (a corner of the screen, outside the editor: a spot inside it
+        // may lie under a frame that lets the pointer through to a tool), until no tip shows, then
+        // onto the control (a move on it too).
+        PointAt(POINT{2, 2});
         EXPECT_TRUE(WaitUntil([&] { return ShownTips(host_.Pid()).empty(); }, Ms(5000)));
         PointAt(Item(c.id));
         PointAt(Item(c.id), 3);
