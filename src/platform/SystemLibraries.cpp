@@ -2,6 +2,7 @@
 
 #include <wincrypt.h>
 #include <mmsystem.h>
+#include <shlobj.h>
 
 namespace platform {
 namespace {
@@ -46,6 +47,8 @@ private:
 Library g_ws2(L"ws2_32.dll");
 Library g_crypt(L"crypt32.dll");
 Library g_winmm(L"winmm.dll");
+Library g_comdlg(L"comdlg32.dll");
+Library g_ole(L"ole32.dll");
 
 bool LoadWinsock(WinsockCalls& w) {
     bool all = g_ws2.Find(w.socket, "socket") && g_ws2.Find(w.closesocket, "closesocket") &&
@@ -109,6 +112,38 @@ int WaveOutDevices() {
     decltype(&::waveOutGetNumDevs) count = nullptr;
     if (!g_winmm.Find(count, "waveOutGetNumDevs")) return 0;
     return static_cast<int>(count());
+}
+
+bool OpenFileDialog(OPENFILENAMEW& ofn) {
+    decltype(&::GetOpenFileNameW) open = nullptr;
+    if (!g_comdlg.Find(open, "GetOpenFileNameW")) return false;
+    return open(&ofn) != FALSE;
+}
+
+std::wstring ShortcutTarget(const std::wstring& link) {
+    decltype(&::CoInitializeEx) init = nullptr;
+    decltype(&::CoCreateInstance) create = nullptr;
+    decltype(&::CoUninitialize) uninit = nullptr;
+    if (!g_ole.Find(init, "CoInitializeEx") || !g_ole.Find(create, "CoCreateInstance") ||
+        !g_ole.Find(uninit, "CoUninitialize"))
+        return link;
+    HRESULT com = init(nullptr, COINIT_APARTMENTTHREADED);
+    std::wstring target = link;
+    IShellLinkW* shell = nullptr;
+    if (SUCCEEDED(create(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                         reinterpret_cast<void**>(&shell)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t path[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && shell->GetPath(path, MAX_PATH, nullptr, 0) == S_OK &&
+                path[0])
+                target = path;
+            file->Release();
+        }
+        shell->Release();
+    }
+    if (SUCCEEDED(com)) uninit();
+    return target;
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
-// Winsock, the crypto API and the multimedia library, loaded from the system folder on first use:
-// a program that never checks mail or plays a sound never maps them (under Wine the crypto library
-// alone brings a whole TLS stack). Nothing in the programs links them directly.
+// Winsock, the crypto API, the multimedia library, the common dialogs and COM, loaded from the
+// system folder on first use: a program that never checks mail, plays a sound or browses for a file
+// never maps them (under Wine the crypto library alone brings a whole TLS stack, and the common
+// dialogs bring the print spooler with its printing system). Nothing in the programs links them.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <commdlg.h>
 
 #include <optional>
 #include <string>
@@ -43,5 +45,12 @@ std::optional<std::string> UnprotectForUser(const std::vector<unsigned char>& pr
 bool PlaySoundFileAsync(const std::wstring& path);
 // waveOutGetNumDevs; 0 when the library is missing.
 int WaveOutDevices();
+
+// GetOpenFileNameW; false when the library is missing or the dialog was cancelled.
+bool OpenFileDialog(OPENFILENAMEW& ofn);
+
+// The file a shortcut (.lnk) points to, read through the shell's link object; the shortcut itself
+// when it cannot be read.
+std::wstring ShortcutTarget(const std::wstring& link);
 
 }  // namespace platform

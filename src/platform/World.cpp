@@ -1,9 +1,7 @@
 #include "platform/World.h"
 
 #include <shellapi.h>
-#include <commdlg.h>
 #include <mmsystem.h>
-#include <shlobj.h>
 
 #include <vector>
 
@@ -18,27 +16,6 @@ std::string g_programTitle;
 
 bool EndsWithLnk(const std::wstring& path) {
     return path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".lnk") == 0;
-}
-
-// The file a shortcut points to; the shortcut itself when it cannot be read.
-std::wstring ShortcutTarget(const std::wstring& link) {
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::wstring target = link;
-    IShellLinkW* shell = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&shell)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t path[MAX_PATH] = {};
-            if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && shell->GetPath(path, MAX_PATH, nullptr, 0) == S_OK &&
-                path[0])
-                target = path;
-            file->Release();
-        }
-        shell->Release();
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    return target;
 }
 
 class Real final : public Outside {
@@ -110,7 +87,7 @@ std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& reques
     ofn.lpstrInitialDir = dir.c_str();
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = request.flags;
-    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+    if (!OpenFileDialog(ofn)) return std::nullopt;
     std::wstring chosen(file.c_str());  // up to its NUL
     // The dialog answers with what a shortcut points to unless told otherwise; Wine's hands back a
     // typed shortcut's own path, so it is resolved here.

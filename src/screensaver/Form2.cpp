@@ -16,6 +16,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SystemLibraries.h"
 #include "platform/WindowState.h"
 #include "res/screensaver_ids.h"
 #include "screensaver/SaverRules.h"
@@ -123,7 +124,7 @@ void Command1_Click(Form2& f) {
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
     // Cancelling leaves the box as the user left it, typed text included.
-    if (!GetOpenFileNameW(&ofn)) return;
+    if (!platform::OpenFileDialog(ofn)) return;
     f.comFileName = name.data();
     if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), f.comFileName.c_str());
 }

@@ -393,20 +393,12 @@ void SkinForm::Form_Resize() {
     minLeft_ = layout.minLeft;
     closeLeft_ = layout.closeLeft;
 
-    // Steps 5-9 paint into a bitmap of the window's size, which WM_PAINT shows from then on.
     if (wPx > 0 && hPx > 0) {
         platform::WindowDc screen(hwnd_);
         if (screen.get()) PlaceLink(screen.get(), hPx);
-        platform::UniqueHdc mem(screen.get() ? CreateCompatibleDC(screen.get()) : nullptr);
-        platform::UniqueHbitmap bitmap(screen.get() ? CreateCompatibleBitmap(screen.get(), wPx, hPx) : nullptr);
-        if (mem && bitmap) {
-            HGDIOBJ old = SelectObject(mem.get(), bitmap.get());
-            PaintFrame(mem.get(), w, h);
-            SelectObject(mem.get(), old);
-            frame_ = std::move(bitmap);
-            frameW_ = wPx;
-            frameH_ = hPx;
-        }
+        // Steps 5-9 wait for the next paint: a window that stays hidden (the tray tool's, at rest)
+        // never holds a picture of its size.
+        framePending_ = true;
     }
     UpdateToolRects();
     // Step 10.
@@ -494,7 +486,29 @@ void SkinForm::RMe() {
     if (!SetWindowRgn(hwnd_, handed, TRUE)) DeleteObject(handed);  // the window owns it only on success
 }
 
+// Steps 5-9 paint into a bitmap of the window's size, which WM_PAINT shows from then on.
+void SkinForm::MakeFrame() {
+    RECT r;
+    if (!GetWindowRect(hwnd_, &r)) return;
+    int wPx = r.right - r.left;
+    int hPx = r.bottom - r.top;
+    if (wPx <= 0 || hPx <= 0) return;
+    platform::WindowDc screen(hwnd_);
+    if (!screen.get()) return;
+    platform::UniqueHdc mem(CreateCompatibleDC(screen.get()));
+    platform::UniqueHbitmap bitmap(CreateCompatibleBitmap(screen.get(), wPx, hPx));
+    if (!mem || !bitmap) return;
+    HGDIOBJ old = SelectObject(mem.get(), bitmap.get());
+    PaintFrame(mem.get(), wPx * kTwipsPerPixel, hPx * kTwipsPerPixel);
+    SelectObject(mem.get(), old);
+    frame_ = std::move(bitmap);
+    frameW_ = wPx;
+    frameH_ = hPx;
+    framePending_ = false;
+}
+
 void SkinForm::Paint(HDC dc, const RECT& dirty) {
+    if (framePending_) MakeFrame();
     if (frame_) {
         platform::UniqueHdc mem(CreateCompatibleDC(dc));
         if (mem) {

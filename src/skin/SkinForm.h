@@ -79,6 +79,7 @@ public:
 
     // Gives the window its rounded outline from its current size.
     void RMe();
+    void MakeFrame();
     // The frame layout and painting of one resize (ends with RMe). Handle runs it on WM_SIZE.
     void Form_Resize();
 
@@ -137,6 +138,7 @@ private:
     platform::UniqueHbitmap frame_;  // what the last layout painted
     int frameW_ = 0;
     int frameH_ = 0;
+    bool framePending_ = false;  // laid out since the frame was painted
     platform::UniqueHbitmap strip_;
     platform::UniqueHbitmap minHover_, minPressed_, closeHover_, closePressed_;
     platform::UniqueHicon titleIcon_;
