@@ -17,12 +17,13 @@
 #include "platform/NumberText.h"
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
-#include "platform/SingleInstance.h"
+#include "platform/ProgramStart.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WindowState.h"
 #include "platform/Utf.h"
 #include "res/addressbook_ids.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace addressbook {
@@ -750,32 +751,27 @@ void SetStartState(Form5& f) {
     optBTN_Click(f, 0);
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Form5* f = platform::WindowState<Form5>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    LRESULT result = 0;
-    if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
+LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
-            OnCommand(*f, LOWORD(wp), HIWORD(wp));
+            OnCommand(f, LOWORD(wp), HIWORD(wp));
             return 0;
         case WM_NEXTDLGCTL:  // a multi-line box hands Tab and Shift+Tab on
-            NextControl(*f, wp, lp);
+            NextControl(f, wp, lp);
             return 0;
         case WM_CLOSE:
-            Form_QueryUnload(*f);
+            Form_QueryUnload(f);
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
-            Form_QueryUnload(*f);
+            Form_QueryUnload(f);
             PostQuitMessage(0);
-            return 0;
-        case WM_NCDESTROY:
-            platform::EndWindowState(hwnd, f);
             return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+constexpr WNDPROC WndProc = skin::SkinWindowProc<Form5, OwnMessages>;
 
 // A file that opens but whose rows cannot be counted cannot be used either.
 bool CanCount(TableCursor& table) {
@@ -816,16 +812,9 @@ Form5* Form_Load() {
 }  // namespace
 
 int Form5_Run() {
-    platform::SetProgramTitle(kRecordEditorCaption);
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
-
-    bool alreadyRunning = false;
-    platform::UniqueHandle instance = platform::TakeInstanceMutex(L"Linvora", alreadyRunning);
-    if (alreadyRunning) {
-        platform::MsgBox(kAlreadyRunning, MB_ICONINFORMATION, std::string(kAttention));
-        return 0;
-    }
+    std::optional<platform::UniqueHandle> instance =
+        platform::StartProgram(kRecordEditorCaption, L"Linvora", kAlreadyRunning, kAttention);
+    if (!instance) return 0;
 
     Form5* f = Form_Load();
     if (!f) return 0;

@@ -18,6 +18,7 @@
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace addressbook {
@@ -307,37 +308,32 @@ void OnCommand(Form7& f, int id, int code) {
     // Enter and Esc (IDOK, IDCANCEL) do nothing here.
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Form7* f = platform::WindowState<Form7>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    LRESULT result = 0;
-    if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
+LRESULT OwnMessages(Form7& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
-            OnCommand(*f, LOWORD(wp), HIWORD(wp));
+            OnCommand(f, LOWORD(wp), HIWORD(wp));
             return 0;
         case WM_NOTIFY: {
             auto* hdr = reinterpret_cast<NMHDR*>(lp);
-            if (hdr->hwndFrom == f->lv && hdr->code == LVN_GETDISPINFOW)
-                LV_GetDispInfo(*f, *reinterpret_cast<NMLVDISPINFOW*>(lp));
+            if (hdr->hwndFrom == f.lv && hdr->code == LVN_GETDISPINFOW)
+                LV_GetDispInfo(f, *reinterpret_cast<NMLVDISPINFOW*>(lp));
             return 0;
         }
         case kMsgReadFailed:
-            ReadFailed(*f);
-            f->readFailurePosted = false;
+            ReadFailed(f);
+            f.readFailurePosted = false;
             return 0;
         case WM_CLOSE:
-            Unload(*f);
+            Unload(f);
             return 0;
         case WM_DESTROY:
-            Form_Unload(*f);
-            return 0;
-        case WM_NCDESTROY:
-            platform::EndWindowState(hwnd, f);
+            Form_Unload(f);
             return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+constexpr WNDPROC WndProc = skin::SkinWindowProc<Form7, OwnMessages>;
 
 HWND Create(HWND owner, const std::string& databasePath, bool modal) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

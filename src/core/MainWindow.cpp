@@ -17,9 +17,11 @@
 #include "platform/SettingsKeys.h"
 #include "platform/Twips.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 #include "res/ids.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 
 namespace core {
 
@@ -129,12 +131,13 @@ void Form_Resize(FormMain& f, UINT state) {
     }
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    FormMain* f = platform::WindowState<FormMain>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_SIZE) Form_Resize(*f, static_cast<UINT>(wp));  // the fixed size first, then the layout
-    LRESULT skinResult = 0;
-    if (f->skin.Handle(hwnd, msg, wp, lp, &skinResult)) return skinResult;
+// The fixed size first, then the skin's layout.
+bool SizeFirst(FormMain& f, HWND, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+    if (msg == WM_SIZE) Form_Resize(f, static_cast<UINT>(wp));
+    return false;
+}
+
+LRESULT OwnMessages(FormMain& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE:  // the size rule ran before the skin's layout
             return 0;
@@ -149,31 +152,30 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == SC_CLOSE) {
-                f->closeFromControlMenu = true;
+                f.closeFromControlMenu = true;
                 LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
                 // The close may have destroyed the window and its state by now.
-                if (IsWindow(hwnd) && State(hwnd) == f) f->closeFromControlMenu = false;
+                if (IsWindow(hwnd) && State(hwnd) == &f) f.closeFromControlMenu = false;
                 return r;
             }
             break;
         case WM_CLOSE: {
-            UnloadMode mode = f->closeFromControlMenu ? UnloadMode::ControlMenu : UnloadMode::TaskManager;
-            if (Form_QueryUnload(*f, mode)) Unload(*f);
+            UnloadMode mode = f.closeFromControlMenu ? UnloadMode::ControlMenu : UnloadMode::TaskManager;
+            if (Form_QueryUnload(f, mode)) Unload(f);
             return 0;
         }
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
             if (wp) {
-                Form_QueryUnload(*f, UnloadMode::WindowsSession);
-                Unload(*f);
+                Form_QueryUnload(f, UnloadMode::WindowsSession);
+                Unload(f);
             }
             return 0;
         case WM_DESTROY:
-            Form_Unload(*f);
+            Form_Unload(f);
             return 0;
-        case WM_NCDESTROY:
-            platform::EndWindowState(hwnd, f);
+        case WM_NCDESTROY:  // the state is freed after this
             MainHwnd = nullptr;
             hotkeys::Host = {};
             PostQuitMessage(0);
@@ -182,22 +184,18 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+constexpr WNDPROC WndProc = skin::SkinWindowProc<FormMain, OwnMessages, SizeFirst>;
+
 }  // namespace
 
 HWND FormMain_Load() {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     std::wstring cls = platform::Widen(kMainClass);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_TOOL));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_TOOL), IMAGE_ICON, 16, 16, LR_SHARED));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = CreateSolidBrush(RGB(250, 250, 250));
-    wc.lpszClassName = cls.c_str();
-    RegisterClassExW(&wc);
+    platform::RegisterWindowClass(
+        kMainClass, WndProc,
+        {CS_DBLCLKS, LoadIconW(inst, MAKEINTRESOURCEW(IDI_TOOL)),
+         static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_TOOL), IMAGE_ICON, 16, 16, LR_SHARED)),
+         CreateSolidBrush(RGB(250, 250, 250))});
 
     int x = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) / 2;

@@ -5,18 +5,21 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <memory>
 #include <string>
 
 #include "core/AddressBookLaunch.h"
 #include "core/MainWindow.h"
 #include "hotkeys/HotkeyEditor.h"
 #include "mail/MailSettings.h"
+#include "platform/Controls.h"
 #include "platform/ModalWindow.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
 #include "platform/World.h"
 #include "res/core_ids.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace core {
@@ -50,6 +53,7 @@ constexpr int kActionOrder[] = {0, 2, 3, 4, 5};
 struct Form2 {
     skin::SkinForm skin;
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     HWND tips = nullptr;  // the option buttons' tool tips; goes with the window
 
     Form2()
@@ -63,15 +67,7 @@ struct Form2 {
 HWND Option(HWND hwnd, int index) { return GetDlgItem(hwnd, IDC_FORM2_OPT0 + index); }
 
 void AddTip(Form2& f, HWND control, const char* text) {
-    if (!f.tips || !control) return;
-    std::wstring w = platform::Widen(text);
-    TTTOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = f.hwnd;
-    ti.uId = reinterpret_cast<UINT_PTR>(control);
-    ti.lpszText = w.data();
-    SendMessageW(f.tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    if (f.tips && control) platform::AddControlTip(f.tips, f.hwnd, control, text);
 }
 
 HICON MainIcon() { return MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(MainHwnd, GCLP_HICON)) : nullptr; }
@@ -83,9 +79,7 @@ void Form_Load(Form2& f) {
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     skin::CreateControl(hwnd, "BUTTON", "", BS_GROUPBOX, IDC_FORM2_FRAME1, {240, 600, 4860, 1380});
-    f.tips =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    f.tips = platform::CreateToolTips(hwnd);
     bool first = true;
     for (const OptionDesign& o : kOptions) {
         DWORD style = BS_AUTORADIOBUTTON | BS_MULTILINE | BS_TOP | WS_TABSTOP | (first ? WS_GROUP : 0);
@@ -142,29 +136,21 @@ void Command1_Click(Form2& f, int index) {
     }
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Form2* f = platform::WindowState<Form2>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    LRESULT result = 0;
-    bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
-    if (msg == WM_NCDESTROY) {
-        platform::DetachWindowState(hwnd);
-        delete f;
-        return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (handled) return result;
+LRESULT OwnMessages(Form2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
             case IDC_FORM2_CMD0:
-                Command1_Click(*f, 0);
+                Command1_Click(f, 0);
                 return 0;
             case IDC_FORM2_CMD1:
-                Command1_Click(*f, 1);
+                Command1_Click(f, 1);
                 return 0;
         }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+constexpr WNDPROC WndProc = skin::SkinWindowProc<Form2, OwnMessages>;
 
 }  // namespace
 
@@ -172,12 +158,10 @@ void Form2_Show() {
     HWND hwnd = platform::FindThreadWindow(kForm2Class);
     if (!hwnd) {
         skin::RegisterSkinClass(kForm2Class, WndProc, MainIcon());
-        auto* state = new Form2;
-        hwnd = skin::CreateSkinWindow(kForm2Class, state->skin.Spec(), state);
-        if (!hwnd) {
-            if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
-            return;
-        }
+        Form2* state = platform::CreateWithState(
+            std::make_unique<Form2>(), [](Form2* s) { return skin::CreateSkinWindow(kForm2Class, s->skin.Spec(), s); });
+        if (!state) return;
+        hwnd = state->hwnd;
         // The frame of option buttons paints no inside of its own: the window's paint must reach under it.
         SetWindowLongPtrW(hwnd, GWL_STYLE,
                           GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));

@@ -14,6 +14,7 @@
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 #include "res/core_ids.h"
 #include "res/ids.h"
@@ -192,14 +193,7 @@ HWND Loaded() {
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
     std::wstring cls = platform::Widen(kStartupClass);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_TOOL));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = cls.c_str();
-    RegisterClassExW(&wc);  // fails harmlessly once registered
+    platform::RegisterWindowClass(kStartupClass, WndProc, {.icon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_TOOL))});
 
     int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;

@@ -1,7 +1,8 @@
 #include "core/StartTool.h"
 
+#include <optional>
+
 #include <windows.h>
-#include <commctrl.h>
 
 #include "core/MainWindow.h"
 #include "platform/MessageLoop.h"
@@ -9,22 +10,15 @@
 #include "hotkeys/HotkeyState.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/ProgramStart.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 
 namespace core {
 int StartTool() {
-    platform::SetProgramTitle(kProgramTitle);
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
-
-    bool alreadyRunning = false;
-    platform::UniqueHandle instance = platform::TakeInstanceMutex(L"Zentri", alreadyRunning);
-    if (alreadyRunning) {
-        platform::MsgBox(kAlreadyRunning, MB_ICONINFORMATION, "注意");
-        return 0;
-    }
+    std::optional<platform::UniqueHandle> instance =
+        platform::StartProgram(kProgramTitle, L"Zentri", kAlreadyRunning, "注意");
+    if (!instance) return 0;
 
     if (platform::ReadInstallMarker(platform::kInstallMarker) != platform::kInstallExpected) {
         platform::MsgBox(kNotInstalled, MB_ICONERROR, "错误");

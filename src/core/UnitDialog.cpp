@@ -13,6 +13,7 @@
 #include "platform/WindowState.h"
 #include "res/core_ids.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace core {
@@ -92,31 +93,24 @@ void XpButton1_Click(FrmUnits& f) {
     if (MainHwnd) SetOdoTimer(MainHwnd, true);
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    FrmUnits* f = platform::WindowState<FrmUnits>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    LRESULT result = 0;
-    bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
-    if (msg == WM_NCDESTROY) {
-        platform::EndWindowState(hwnd, f);
-        return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (handled) return result;
+LRESULT OwnMessages(FrmUnits& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
             case IDC_UNITS_OK:
-                CmdOk_Click(*f);
+                CmdOk_Click(f);
                 return 0;
             case IDC_UNITS_CANCEL:
-                CmdCancel_Click(*f);
+                CmdCancel_Click(f);
                 return 0;
             case IDC_UNITS_RESET:
-                XpButton1_Click(*f);
+                XpButton1_Click(f);
                 return 0;
         }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+constexpr WNDPROC WndProc = skin::SkinWindowProc<FrmUnits, OwnMessages>;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/WindowState.h"
 #include "skin/VendorLinks.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace hotkeys {
@@ -99,6 +101,7 @@ struct PowerRow {
 struct Form3 {
     skin::SkinForm skin;
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     bool modeless = false;
 
     std::array<int32_t, kProgramSlots> HkKeyCodes{};
@@ -423,32 +426,19 @@ void LoadNoAlert(Form3& f) {
     Tick(f.Check3, platform::ReadSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey) == "yes");
 }
 
-void AddTip(HWND tips, HWND owner, HWND control, const char* text) {
-    std::wstring w = platform::Widen(text);
-    TTTOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = owner;
-    ti.uId = reinterpret_cast<UINT_PTR>(control);
-    ti.lpszText = w.data();
-    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-}
-
 void SetTips(Form3& f) {
-    f.tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, f.hwnd, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+    f.tips = platform::CreateToolTips(f.hwnd);
     if (!f.tips) return;
     for (const PowerRow& r : f.pow) {
-        AddTip(f.tips, f.hwnd, r.lead, kLeadTip);
-        AddTip(f.tips, f.hwnd, r.key, kKeyTip);
+        platform::AddControlTip(f.tips, f.hwnd, r.lead, kLeadTip);
+        platform::AddControlTip(f.tips, f.hwnd, r.key, kKeyTip);
     }
     for (const ProgramRow& r : f.rows) {
-        AddTip(f.tips, f.hwnd, r.lead, kLeadTip);
-        AddTip(f.tips, f.hwnd, r.key, kKeyTip);
-        AddTip(f.tips, f.hwnd, r.target, kTargetTip);
+        platform::AddControlTip(f.tips, f.hwnd, r.lead, kLeadTip);
+        platform::AddControlTip(f.tips, f.hwnd, r.key, kKeyTip);
+        platform::AddControlTip(f.tips, f.hwnd, r.target, kTargetTip);
     }
-    AddTip(f.tips, f.hwnd, f.TxtIet, kWebTip);
+    platform::AddControlTip(f.tips, f.hwnd, f.TxtIet, kWebTip);
 }
 
 void Form_Load(Form3& f) {
@@ -638,46 +628,39 @@ bool IsKeyBox(int id) {
     return (id >= kIdRowKey && id < kIdRowKey + kProgramSlots) || (id >= kIdPowKey && id < kIdPowKey + kPowerSlots);
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Form3* f = platform::WindowState<Form3>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    // The program rows' keys in red, every key box on white; before the skin colours it.
-    if (msg == WM_CTLCOLORSTATIC) {
-        int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
-        if (IsKeyBox(id)) {
-            auto dc = reinterpret_cast<HDC>(wp);
-            SetTextColor(dc, id < kIdRowKey + kProgramSlots && id >= kIdRowKey ? RGB(255, 0, 0) : RGB(0, 0, 0));
-            SetBkColor(dc, RGB(255, 255, 255));
-            return reinterpret_cast<LRESULT>(f->keyBrush);
-        }
-    }
-    LRESULT result = 0;
-    bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
-    if (msg == WM_DESTROY && f->modeless) platform::RemoveModeless(hwnd);
-    if (msg == WM_NCDESTROY) {
-        platform::DetachWindowState(hwnd);
-        delete f;
-        return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (handled) return result;
+// The program rows' keys in red, every key box on white; before the skin colours it.
+bool KeyBoxColours(Form3& f, HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    if (msg != WM_CTLCOLORSTATIC) return false;
+    int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+    if (!IsKeyBox(id)) return false;
+    auto dc = reinterpret_cast<HDC>(wp);
+    SetTextColor(dc, id < kIdRowKey + kProgramSlots && id >= kIdRowKey ? RGB(255, 0, 0) : RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    *result = reinterpret_cast<LRESULT>(f.keyBrush);
+    return true;
+}
+
+LRESULT OwnMessages(Form3& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DESTROY && f.modeless) platform::RemoveModeless(hwnd);
     if (msg == WM_COMMAND) {
-        OnCommand(*f, LOWORD(wp), HIWORD(wp));
+        OnCommand(f, LOWORD(wp), HIWORD(wp));
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+constexpr WNDPROC WndProc = skin::SkinWindowProc<Form3, OwnMessages, KeyBoxColours>;
+
 // Creates and loads the editor and shows page 1; null when it could not be made.
 HWND Open(HWND owner, bool modeless) {
     HICON icon = Host.owner ? reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kForm3Class, WndProc, icon);
-    auto* state = new Form3;
-    state->modeless = modeless;
-    HWND hwnd = skin::CreateSkinWindow(kForm3Class, state->skin.Spec(), state, owner);
-    if (!hwnd) {
-        if (!state->hwnd) delete state;  // once attached, WM_NCDESTROY has freed it
-        return nullptr;
-    }
+    auto made = std::make_unique<Form3>();
+    made->modeless = modeless;
+    Form3* state = platform::CreateWithState(
+        std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kForm3Class, s->skin.Spec(), s, owner); });
+    if (!state) return nullptr;
+    HWND hwnd = state->hwnd;
     // The frames paint no inside of their own: the window's paint must reach under them.
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     CreateControls(*state);

@@ -18,9 +18,11 @@
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 #include "res/ids.h"
 #include "skin/SkinForm.h"
+#include "skin/SkinWindowProc.h"
 #include "skin/XpButton.h"
 
 namespace mail {
@@ -245,20 +247,7 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void RegisterPageClass() {
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    std::wstring cls = platform::Widen(kPageClass);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(inst, cls.c_str(), &wc)) return;
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PageProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = cls.c_str();
-    RegisterClassExW(&wc);
-}
+void RegisterPageClass() { platform::RegisterWindowClass(kPageClass, PageProc); }
 
 void Label(FrmConfigurar& f, HWND page, const char* text, int left, int top, int width) {
     skin::CreateControl(page, "STATIC", text, SS_LEFT | SS_NOPREFIX, -1, {left, top + kLabelDrop, width, kLabelHeight},
@@ -268,24 +257,13 @@ void Label(FrmConfigurar& f, HWND page, const char* text, int left, int top, int
 HWND Box(FrmConfigurar& f, HWND page, int id, const TwipsRect& r, const char* tip, DWORD style = 0) {
     HWND box = skin::CreateControl(page, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | style, id, r, f.skin.Font(),
                                    WS_EX_CLIENTEDGE);
-    if (tip && f.tips && box) {
-        std::wstring w = platform::Widen(tip);
-        TTTOOLINFOW ti{};
-        ti.cbSize = TTTOOLINFOW_V2_SIZE;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = page;
-        ti.uId = reinterpret_cast<UINT_PTR>(box);
-        ti.lpszText = w.data();
-        SendMessageW(f.tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
+    if (tip && f.tips && box) platform::AddControlTip(f.tips, page, box, tip);
     return box;
 }
 
 void CreateControls(FrmConfigurar& f) {
     HWND hwnd = f.hwnd;
-    f.tips =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    f.tips = platform::CreateToolTips(hwnd);
     constexpr int kButtonLefts[kPages] = {360, 2280, 4200};
     for (int p = 0; p < kPages; ++p)
         skin::XpButton::Create(hwnd, kIdPageButton1 + p, kPageTexts[static_cast<size_t>(p)].button,
@@ -377,27 +355,18 @@ void OnCommand(FrmConfigurar& f, int id) {
     }
 }
 
-LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    FrmConfigurar* f = platform::WindowState<FrmConfigurar>(hwnd, msg, lp);
-    if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
-    LRESULT result = 0;
-    bool handled = f->skin.Handle(hwnd, msg, wp, lp, &result);
-    if (msg == WM_NCDESTROY) {
-        platform::EndWindowState(hwnd, f);
-        return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (handled) return result;
+LRESULT OwnMessages(FrmConfigurar& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
             // Buttons click; Enter and Esc arrive as IDOK and IDCANCEL with no control behind them.
-            if (HIWORD(wp) == BN_CLICKED) OnCommand(*f, LOWORD(wp));
+            if (HIWORD(wp) == BN_CLICKED) OnCommand(f, LOWORD(wp));
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wp) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus && IsChild(hwnd, focus)) f->lastFocus = focus;
-            } else if (f->lastFocus && IsWindow(f->lastFocus)) {
-                SetFocus(f->lastFocus);
+                if (focus && IsChild(hwnd, focus)) f.lastFocus = focus;
+            } else if (f.lastFocus && IsWindow(f.lastFocus)) {
+                SetFocus(f.lastFocus);
                 return 0;
             }
             break;
@@ -407,6 +376,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+constexpr WNDPROC WndProc = skin::SkinWindowProc<FrmConfigurar, OwnMessages>;
 
 // Makes the dialog and shows it on page 1 with the focus in the address box.
 HWND Open(HWND owner) {

@@ -39,4 +39,21 @@ std::string WindowTextUtf8(HWND hwnd) { return Narrow(WindowTextWide(hwnd)); }
 
 void MakeDigitsOnly(HWND box) { SetWindowSubclass(box, DigitsOnlyProc, 0, 0); }
 
+HWND CreateToolTips(HWND owner) {
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+void AddControlTip(HWND tips, HWND owner, HWND control, const std::string& text) {
+    std::wstring w = Widen(text);
+    TTTOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = owner;
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = w.data();
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
 }  // namespace platform

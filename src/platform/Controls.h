@@ -1,5 +1,5 @@
 #pragma once
-// Small jobs every window shares: the SimSun font, a window's text, the digits-only box.
+// Small jobs every window shares: the SimSun font, a window's text, the digits-only box, tool tips.
 #include <string>
 
 #include <windows.h>
@@ -20,5 +20,11 @@ std::string WindowTextUtf8(HWND hwnd);
 
 // Typing puts only digits and backspace into the box; what the program sets is not filtered.
 void MakeDigitsOnly(HWND box);
+
+// A tool-tip window for the controls of `owner`, shown also while the window is inactive; it goes
+// with its owner. Null when it could not be made.
+HWND CreateToolTips(HWND owner);
+// Shows `text` over `control`, a child of `owner`.
+void AddControlTip(HWND tips, HWND owner, HWND control, const std::string& text);
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hotkeys/HotkeyTable.h"
@@ -114,6 +116,10 @@ protected:
     bool Checked(int id) const { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Visible(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
+    // Each control's text, as a table of control and text.
+    void ExpectTexts(std::initializer_list<std::pair<int, std::string>> expected) const {
+        for (const auto& [id, text] : expected) EXPECT_EQ(Text(id), text) << "control " << id;
+    }
     HWND Focus() const {
         GUITHREADINFO gui{};
         gui.cbSize = sizeof gui;
@@ -191,28 +197,28 @@ protected:
 TEST_F(HotkeyEditor, FirstOpeningShowsTheEditorsDefaultsOnEveryPage) {
     ASSERT_NO_FATAL_FAILURE(StartAndOpen());
     EXPECT_EQ(WindowText(ed_), kForm3Caption);
-    EXPECT_EQ(Text(kIdPageButton + 1), "通用设置");
-    EXPECT_EQ(Text(kIdPageButton + 2), "快捷键1-10");
-    EXPECT_EQ(Text(kIdPageButton + 3), "快捷键11-17");
-    EXPECT_EQ(Text(kIdClearAll), "清空所有设置");
-    EXPECT_EQ(Text(kIdOk), "确定");
-    EXPECT_EQ(Text(kIdCancel), "取消");
+    ExpectTexts({{kIdPageButton + 1, "通用设置"},
+                 {kIdPageButton + 2, "快捷键1-10"},
+                 {kIdPageButton + 3, "快捷键11-17"},
+                 {kIdClearAll, "清空所有设置"},
+                 {kIdOk, "确定"},
+                 {kIdCancel, "取消"}});
 
     // Page 1.
     EXPECT_TRUE(Visible(kIdPage + 1));
     EXPECT_FALSE(Visible(kIdPage + 2));
-    EXPECT_EQ(Text(kIdWindowMode), "默认");
     EXPECT_EQ(SendMessageW(Item(kIdWindowMode), CB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(Text(kIdPowOn + 1), "(2)重启热键：");
-    EXPECT_EQ(Text(kIdPowOn + 0), "(3)关机键热键：");
-    EXPECT_EQ(Text(kIdPowOn + 2), "(6)常用网址");
-    EXPECT_EQ(Text(kIdNoAlert), "快捷重启或关机前不提醒");
     EXPECT_FALSE(Checked(kIdNoAlert));
-    EXPECT_EQ(Text(kIdRowOn + 11), "(4)常用办公工具");
-    EXPECT_EQ(Text(kIdRowOn + 10), "(5)常用网络工具");
-    EXPECT_EQ(Text(kIdRowKey + 11), "O");
-    EXPECT_EQ(Text(kIdRowKey + 10), "N");
-    EXPECT_EQ(Text(kIdWebAddress), skin::kHomePage);
+    ExpectTexts({{kIdWindowMode, "默认"},
+                 {kIdPowOn + 1, "(2)重启热键："},
+                 {kIdPowOn + 0, "(3)关机键热键："},
+                 {kIdPowOn + 2, "(6)常用网址"},
+                 {kIdNoAlert, "快捷重启或关机前不提醒"},
+                 {kIdRowOn + 11, "(4)常用办公工具"},
+                 {kIdRowOn + 10, "(5)常用网络工具"},
+                 {kIdRowKey + 11, "O"},
+                 {kIdRowKey + 10, "N"},
+                 {kIdWebAddress, skin::kHomePage}});
     EXPECT_FALSE(Enabled(kIdWebAddress));
     struct Pow {
         int j;
@@ -673,27 +679,23 @@ TEST_F(HotkeyEditor, StoredValuesItCannotShowOpenQuietlyAndAreWrittenBackAsShown
     // The tool itself refuses index 99 of the power slots only when they are on; none is.
     ASSERT_NO_FATAL_FAILURE(Open());
     ExpectNoBox(Ms(800));
-    EXPECT_EQ(Text(kIdRowKey + 4), "Unknow");
-    EXPECT_EQ(Text(kIdRowLead + 4), "");
-    EXPECT_EQ(Text(kIdRowLead + 5), "");
-    EXPECT_EQ(Text(kIdRowLead + 6), "Alt");
-    EXPECT_EQ(Text(kIdRowKey + 7), "7");
-    EXPECT_EQ(Text(kIdWindowMode), "默认");
     EXPECT_TRUE(Checked(kIdAsk));
-    EXPECT_EQ(Text(kIdPowKey + 2), "Unknow");
-    EXPECT_EQ(Text(kIdPowLead + 1), "");
+    ExpectTexts({{kIdRowKey + 4, "Unknow"},
+                 {kIdRowLead + 4, ""},
+                 {kIdRowLead + 5, ""},
+                 {kIdRowLead + 6, "Alt"},
+                 {kIdRowKey + 7, "7"},
+                 {kIdWindowMode, "默认"},
+                 {kIdPowKey + 2, "Unknow"},
+                 {kIdPowLead + 1, ""}});
     Press(kIdOk);
     ExpectNoBox();
     ExpectClosed();
-    EXPECT_EQ(Table("1004"), "300");
-    EXPECT_EQ(Table("704"), "-1");
-    EXPECT_EQ(Table("705"), "-1");
-    EXPECT_EQ(Table("706"), "0");
-    EXPECT_EQ(Table("1007"), "55");
-    EXPECT_EQ(Table("ShowMode"), "1");
-    EXPECT_EQ(Table("Kjxw"), "1");
-    EXPECT_EQ(Table("7002"), "abc");
-    EXPECT_EQ(Table("6001"), "-1");
+    const std::pair<const char*, const char*> written[] = {
+        {"1004", "300"},   {"704", "-1"}, {"705", "-1"},   {"706", "0"},   {"1007", "55"},
+        {"ShowMode", "1"}, {"Kjxw", "1"}, {"7002", "abc"}, {"6001", "-1"},
+    };
+    for (const auto& [key, value] : written) EXPECT_EQ(Table(key), value) << key;
 }
 
 // ---- one instance, modal and modeless ----
