@@ -79,10 +79,10 @@ void MoviePlayback::Apply(TimelineState& ts, const Frame& frame, int level) {
     for (const auto& p : frame.commands) Place(ts, p, level);
 }
 
-void MoviePlayback::RunActions(TimelineState& ts, const Frame& frame, int level) {
+std::optional<size_t> MoviePlayback::RunActions(TimelineState& ts, const Frame& frame) {
     const size_t count = ts.timeline->frames.size();
     for (const auto& a : frame.actions) {
-        if (--actionBudget_ < 0) return;  // jumps that answer each other must not run forever
+        if (--actionBudget_ < 0) return std::nullopt;  // jumps that answer each other must not run forever
         switch (a.kind) {
             case FrameAction::Stop:
                 ts.playing = false;
@@ -90,42 +90,43 @@ void MoviePlayback::RunActions(TimelineState& ts, const Frame& frame, int level)
             case FrameAction::Play:
                 ts.playing = true;
                 break;
+            // A jump ends the frame's actions: the rest belong to a frame no longer shown.
             case FrameAction::GotoFrame:
-                if (a.frame < count && a.frame != ts.frame) {
-                    Goto(ts, a.frame, level);
-                    return;  // the rest of this frame's actions belong to a frame no longer shown
-                }
+                if (a.frame < count && a.frame != ts.frame) return a.frame;
                 break;
             case FrameAction::NextFrame:
                 ts.playing = false;
-                if (ts.frame + 1 < count) {
-                    Goto(ts, ts.frame + 1, level);
-                    return;
-                }
+                if (ts.frame + 1 < count) return ts.frame + 1;
                 break;
             case FrameAction::PreviousFrame:
                 ts.playing = false;
-                if (ts.frame > 0) {
-                    Goto(ts, ts.frame - 1, level);
-                    return;
-                }
+                if (ts.frame > 0) return ts.frame - 1;
                 break;
         }
     }
+    return std::nullopt;
 }
 
 void MoviePlayback::Enter(TimelineState& ts, size_t frame, int level) {
-    ts.frame = frame;
-    const Frame& f = ts.timeline->frames[frame];
-    Apply(ts, f, level);
-    RunActions(ts, f, level);
+    // The entered frame's actions may jump, and the frame jumped to may jump again: followed here
+    // one after another, never nested, so a long chain of jumps in a hostile movie cannot use up the
+    // stack before the action budget ends it.
+    for (;;) {
+        ts.frame = frame;
+        const Frame& f = ts.timeline->frames[frame];
+        Apply(ts, f, level);
+        std::optional<size_t> jump = RunActions(ts, f);
+        if (!jump) return;
+        PrepareJump(ts, *jump, level);
+        frame = *jump;
+    }
 }
 
-void MoviePlayback::Goto(TimelineState& ts, size_t target, int level) {
+// Brings the display list to where the target frame is entered from.
+void MoviePlayback::PrepareJump(TimelineState& ts, size_t target, int level) {
     if (target > ts.frame) {
         // Forward: the frames between add their changes in order, their actions are not run.
         for (size_t f = ts.frame + 1; f < target; ++f) Apply(ts, ts.timeline->frames[f], level);
-        Enter(ts, target, level);
         return;
     }
     // Backward: rebuild from the first frame; instances of the same character at the same depth
@@ -146,6 +147,10 @@ void MoviePlayback::Goto(TimelineState& ts, size_t target, int level) {
     }
     for (auto& [depth, inst] : old) Forget(inst);
     ts.displayList = std::move(fresh.displayList);
+}
+
+void MoviePlayback::Goto(TimelineState& ts, size_t target, int level) {
+    PrepareJump(ts, target, level);
     Enter(ts, target, level);
 }
 

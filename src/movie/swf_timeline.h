@@ -3,6 +3,7 @@
 // per tick with the frame actions applied. Knows nothing of drawing.
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "movie/swf_model.h"
@@ -42,7 +43,9 @@ public:
 private:
     void Enter(TimelineState& ts, size_t frame, int level);
     void Apply(TimelineState& ts, const Frame& frame, int level);
-    void RunActions(TimelineState& ts, const Frame& frame, int level);
+    // The frame the actions jump to, if any; the jump itself is the caller's.
+    std::optional<size_t> RunActions(TimelineState& ts, const Frame& frame);
+    void PrepareJump(TimelineState& ts, size_t target, int level);
     void Goto(TimelineState& ts, size_t frame, int level);
     void Step(TimelineState& ts, bool loop, int level);
     void Place(TimelineState& ts, const PlaceCommand& p, int level);

@@ -190,6 +190,10 @@ inline std::vector<uint8_t> VerticalLine(uint16_t id, int32_t h, uint16_t width,
 
 inline std::vector<uint8_t> Remove(uint16_t depth) { return Tag(28, {static_cast<uint8_t>(depth), 0}); }
 inline std::vector<uint8_t> StopAction() { return Tag(12, {0x07, 0x00}); }
+// DoAction: GotoFrame(frame), counted from 0.
+inline std::vector<uint8_t> GotoAction(uint16_t frame) {
+    return Tag(12, {0x81, 0x02, 0x00, static_cast<uint8_t>(frame), static_cast<uint8_t>(frame >> 8), 0x00});
+}
 
 inline std::vector<uint8_t> Sprite(uint16_t id, uint16_t frames, const std::vector<std::vector<uint8_t>>& tags) {
     Bits b;

@@ -119,6 +119,23 @@ TEST(MovieTimeline, StopActionHoldsItsFrame) {
     EXPECT_DOUBLE_EQ(p.root().displayList.at(1).matrix.tx, 100);
 }
 
+TEST(MovieTimeline, JumpsThatAnswerEachOtherEndWithinTheTick) {
+    // Each frame sends the playhead to the other one: the chain is followed, not nested, until the
+    // tick's action budget ends it; the next tick plays on.
+    auto data = Movie(20, 20, 2,
+                      {RectShape(1, 100, 100, 255, 0, 0), Place(1, 1, 0, 0), GotoAction(1), ShowFrame(),
+                       Place(1, 0, 100, 0), GotoAction(0), ShowFrame()});
+    auto m = movie::ParseMovie(data.data(), data.size());
+    ASSERT_TRUE(m);
+    movie::MoviePlayback p(*m, true);
+    for (int i = 0; i < 3; ++i) {
+        p.Tick();
+        ASSERT_LT(p.root().frame, 2u);
+        EXPECT_EQ(p.root().displayList.size(), 1u);
+    }
+    Draw(p, 20, 20);
+}
+
 TEST(MovieTimeline, SpriteRunsItsOwnTimeline) {
     // One root frame; the sprite moves its square over two frames and loops.
     auto data = Movie(40, 20, 1,
