@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mail/MailSettings.h"
@@ -323,5 +324,20 @@ protected:
     FakeWorld world_;
     std::string savedStartup_;
 };
+
+// A key of the mail settings as `app` stored it (this process's own by default), "<none>" when it
+// is missing.
+inline std::string StoredMailKey(const char* key, const std::string& app = mail::MailAppName()) {
+    return platform::ReadSetting(app, "Config", key, "<none>");
+}
+
+// Each key holds its text, and the password is stored protected, never as the clear text given.
+inline void ExpectStoredMail(const std::string& app, const std::vector<std::pair<const char*, std::string>>& keys,
+                             const std::string& clearPassword) {
+    for (const auto& [key, text] : keys) EXPECT_EQ(StoredMailKey(key, app), text) << key;
+    std::string pass = StoredMailKey("Passwd", app);
+    EXPECT_EQ(pass.find(clearPassword), std::string::npos);
+    EXPECT_EQ(mail::UnprotectPassword(pass), clearPassword);
+}
 
 }  // namespace mailtest

@@ -31,7 +31,7 @@ std::vector<bool> PagesShown() {
     return {Shown(Ctl(mail::kIdPage1)), Shown(Ctl(mail::kIdPage1 + 1)), Shown(Ctl(mail::kIdPage1 + 2))};
 }
 
-std::string Stored(const char* key) { return platform::ReadSetting(mail::MailAppName(), "Config", key, "<none>"); }
+std::string Stored(const char* key) { return mailtest::StoredMailKey(key); }
 
 class SettingsDialog : public Checker {
 protected:
@@ -203,17 +203,16 @@ TEST_F(SettingsDialog, OkStoresEveryKeyAndMemory) {
     EXPECT_EQ(m.Program, "C:\\Mail\\mail.exe");
     EXPECT_EQ(m.Arguments, "-new");
     EXPECT_EQ(m.Sound, "ding.wav");
-    EXPECT_EQ(Stored("emailadd"), "anna@example.org");
-    EXPECT_EQ(Stored("Host"), "127.0.0.1");
-    EXPECT_EQ(Stored("User"), "anna");
-    EXPECT_EQ(Stored("Interval"), "5");
-    EXPECT_EQ(Stored("Timeout"), "9");
-    EXPECT_EQ(Stored("Program"), "C:\\Mail\\mail.exe");
-    EXPECT_EQ(Stored("Arguments"), "-new");
-    EXPECT_EQ(Stored("Sound"), "ding.wav");
-    std::string pass = Stored("Passwd");
-    EXPECT_EQ(pass.find("Anna-Pass1"), std::string::npos);
-    EXPECT_EQ(mail::UnprotectPassword(pass), "Anna-Pass1");
+    mailtest::ExpectStoredMail(mail::MailAppName(),
+                               {{"emailadd", "anna@example.org"},
+                                {"Host", "127.0.0.1"},
+                                {"User", "anna"},
+                                {"Interval", "5"},
+                                {"Timeout", "9"},
+                                {"Program", "C:\\Mail\\mail.exe"},
+                                {"Arguments", "-new"},
+                                {"Sound", "ding.wav"}},
+                               "Anna-Pass1");
     // What was saved is what the next load reads.
     mail::MailSettings = {};
     mail::LoadMailSettings();

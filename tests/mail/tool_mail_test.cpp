@@ -279,20 +279,16 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     SetText(mail::kIdInterval, "1a");
     Post(mail::kIdSettingsOk);
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr; }));
-    auto stored = [](const char* key) {
-        return platform::ReadSetting(platform::kSettingsApp, "Config", key, "<none>");
-    };
-    EXPECT_EQ(stored("emailadd"), "anna@example.org");
-    EXPECT_EQ(stored("Host"), "127.0.0.1");
-    EXPECT_EQ(stored("User"), "anna");
-    EXPECT_EQ(stored("Interval"), "1a");
-    EXPECT_EQ(stored("Timeout"), "30");
-    EXPECT_EQ(stored("Program"), "");
-    EXPECT_EQ(stored("Arguments"), "");
-    EXPECT_EQ(stored("Sound"), "mail.wav");
-    std::string pass = stored("Passwd");
-    EXPECT_EQ(pass.find("Anna-Pass1"), std::string::npos);
-    EXPECT_EQ(mail::UnprotectPassword(pass), "Anna-Pass1");
+    mailtest::ExpectStoredMail(std::string(platform::kSettingsApp),
+                               {{"emailadd", "anna@example.org"},
+                                {"Host", "127.0.0.1"},
+                                {"User", "anna"},
+                                {"Interval", "1a"},
+                                {"Timeout", "30"},
+                                {"Program", ""},
+                                {"Arguments", ""},
+                                {"Sound", "mail.wav"}},
+                               "Anna-Pass1");
 
     // The next check logs in to Dovecot as anna, who has 3 messages.
     PostMessageW(FindChild(checker, "ZentriMailTrayIcon"), mail::kCheckerCallback, mail::kCheckerIconId,
