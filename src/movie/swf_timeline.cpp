@@ -4,16 +4,24 @@ namespace movie {
 
 namespace {
 constexpr int kActionBudget = 100000;  // actions per tick, over all timelines
+// Placements per tick, over all timelines: placing a sprite builds its whole subtree again, so
+// sprites that keep replacing sprites inside each other multiply the work at every level.
+constexpr int kPlaceBudget = 2 * static_cast<int>(kMaxInstances);
+}  // namespace
+
+void MoviePlayback::ResetBudgets() {
+    actionBudget_ = kActionBudget;
+    placeBudget_ = kPlaceBudget;
 }
 
 MoviePlayback::MoviePlayback(const Movie& movie, bool loop) : movie_(movie), loop_(loop) {
     root_.timeline = &movie_.root;
-    actionBudget_ = kActionBudget;
+    ResetBudgets();
     Enter(root_, 0, 0);
 }
 
 void MoviePlayback::Tick() {
-    actionBudget_ = kActionBudget;
+    ResetBudgets();
     Step(root_, loop_, 0);
 }
 
@@ -34,6 +42,7 @@ void MoviePlayback::Adopt(Instance& inst, int level) {
 }
 
 void MoviePlayback::Place(TimelineState& ts, const PlaceCommand& p, int level) {
+    if (--placeBudget_ < 0) return;
     auto& list = ts.displayList;
     auto it = list.find(p.depth);
     if (p.kind == PlaceCommand::Kind::Remove) {

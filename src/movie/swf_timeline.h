@@ -57,6 +57,8 @@ private:
     TimelineState root_;
     size_t instances_ = 0;
     int actionBudget_ = 0;
+    int placeBudget_ = 0;
+    void ResetBudgets();
 };
 
 // Nesting and instance limits: a sprite that places itself must not recurse without end.

@@ -136,6 +136,26 @@ TEST(MovieTimeline, JumpsThatAnswerEachOtherEndWithinTheTick) {
     Draw(p, 20, 20);
 }
 
+TEST(MovieTimeline, SpritesReplacingSpritesInsideEachOtherEndWithinTheTick) {
+    // Each sprite's frame places the sprite below it ten times at one depth: every placement builds
+    // the whole subtree again, 10^8 times over eight levels, unless the tick's placement budget ends it.
+    std::vector<std::vector<uint8_t>> tags{RectShape(1, 100, 100, 255, 0, 0)};
+    for (uint16_t id = 2; id <= 9; ++id) {
+        std::vector<std::vector<uint8_t>> frame(10, Place(1, static_cast<uint16_t>(id - 1), 0, 0));
+        frame.push_back(ShowFrame());
+        tags.push_back(Sprite(id, 1, frame));
+    }
+    tags.push_back(Place(1, 9, 0, 0));
+    tags.push_back(ShowFrame());
+    auto data = Movie(20, 20, 1, tags);
+    auto m = movie::ParseMovie(data.data(), data.size());
+    ASSERT_TRUE(m);
+    movie::MoviePlayback p(*m, true);
+    p.Tick();
+    EXPECT_LE(p.instanceCount(), movie::kMaxInstances);
+    Draw(p, 20, 20);
+}
+
 TEST(MovieTimeline, SpriteRunsItsOwnTimeline) {
     // One root frame; the sprite moves its square over two frames and loops.
     auto data = Movie(40, 20, 1,
