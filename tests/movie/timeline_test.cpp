@@ -26,6 +26,16 @@ std::vector<uint8_t> Moving(bool compressed = false) {
                  compressed);
 }
 
+// A hostile movie: it parses, one tick ends within the instance limit, and its frame draws.
+void PlaysOneTickWithinTheLimits(const std::vector<uint8_t>& data) {
+    auto m = movie::ParseMovie(data.data(), data.size());
+    ASSERT_TRUE(m);
+    movie::MoviePlayback p(*m, true);
+    p.Tick();
+    EXPECT_LE(p.instanceCount(), movie::kMaxInstances);
+    Draw(p, 20, 20);
+}
+
 TEST(MovieTimeline, BackgroundColourFillsTheStage) {
     auto data = Movie(8, 4, 1, {Background(0, 0, 255), ShowFrame()});
     auto m = movie::ParseMovie(data.data(), data.size());
@@ -148,12 +158,7 @@ TEST(MovieTimeline, SpritesReplacingSpritesInsideEachOtherEndWithinTheTick) {
     tags.push_back(Place(1, 9, 0, 0));
     tags.push_back(ShowFrame());
     auto data = Movie(20, 20, 1, tags);
-    auto m = movie::ParseMovie(data.data(), data.size());
-    ASSERT_TRUE(m);
-    movie::MoviePlayback p(*m, true);
-    p.Tick();
-    EXPECT_LE(p.instanceCount(), movie::kMaxInstances);
-    Draw(p, 20, 20);
+    PlaysOneTickWithinTheLimits(data);
 }
 
 TEST(MovieTimeline, SpriteRunsItsOwnTimeline) {
@@ -221,12 +226,7 @@ TEST(MovieParser, SpriteThatPlacesItselfStopsNesting) {
     auto data =
         Movie(20, 20, 1,
               {Sprite(1, 1, {Place(1, 1, 0, 0), Place(2, 1, 20, 0), ShowFrame()}), Place(1, 1, 0, 0), ShowFrame()});
-    auto m = movie::ParseMovie(data.data(), data.size());
-    ASSERT_TRUE(m);
-    movie::MoviePlayback p(*m, true);
-    p.Tick();
-    EXPECT_LE(p.instanceCount(), movie::kMaxInstances);
-    Draw(p, 20, 20);
+    PlaysOneTickWithinTheLimits(data);
 }
 
 }  // namespace
