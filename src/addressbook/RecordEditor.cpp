@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addressbook/ContactDb.h"
@@ -32,6 +33,12 @@ namespace {
 using skin::TwipsRect;
 
 enum class Mode { Browse, Add, View };
+
+// Ticks from the first paint until the other two pages are made.
+constexpr UINT_PTR kLateControlsTimer = 1;
+
+// As the search window's connection: the file read through a map, up to this size.
+constexpr long long kEditorReadMapBytes = 256LL << 20;
 
 constexpr int kWidthTwips = 7200;
 constexpr int kHeightTwips = 7830;
@@ -145,6 +152,10 @@ constexpr std::array<FieldPlace, kFieldCount> kPlaces = {{
     Right(2, "家庭成员：", kPageRows, 0, 12, 255, true),
 }};
 
+// Fields 0 to 19 stand on the first page.
+constexpr int kFirstPageFields = 20;
+static_assert(kPlaces[kFirstPageFields - 1].page == 0 && kPlaces[kFirstPageFields].page == 1);
+
 // The four lists' items, added once at load, unsorted.
 const std::array<std::vector<const char*>, 4> kListItems = {{
     {"男", "女"},
@@ -175,9 +186,15 @@ struct Form5 {
     std::array<HWND, 4> lists{};            // ComXB, ComSX, ComXZ, ComLB
     std::array<HWND, kPages> frames{};
     std::array<std::vector<HWND>, kPages> pageControls;  // what shows and hides with each page
-    HWND setNumber = nullptr;                            // Check1
-    HWND viewMode = nullptr;                             // Check3
-    HWND quickViewLabel = nullptr;                       // Label15
+    // The other two pages are made after the first paint (MakeLateControl); until then their boxes'
+    // texts wait here.
+    int lateMade = 0;
+    HWND lastLate = nullptr;
+    HWND lastFirstPageLabel = nullptr;
+    std::array<std::string, kFieldCount> waitingText;
+    HWND setNumber = nullptr;       // Check1
+    HWND viewMode = nullptr;        // Check3
+    HWND quickViewLabel = nullptr;  // Label15
     skin::XpButton find, add, saveOrModify, deleteOrCancel, clearFields;
     std::array<skin::XpButton, 4> browse;  // first, previous, next, last
     skin::XpButton quickView, personalWeb, personalMail, businessWeb, businessMail;
@@ -203,6 +220,14 @@ HWND ControlOf(Form5& f, std::size_t field) {
     if (field == 0) return f.numberBox;
     if (IsListField(field)) return f.lists[field - kFirstListField];
     return f.txt[field <= 15 ? field : field - 4];
+}
+
+// A field's text, kept until its box exists when its page is not made yet.
+void SetFieldText(Form5& f, std::size_t field, const std::string& text) {
+    if (HWND box = ControlOf(f, field))
+        SetText(box, text);
+    else
+        f.waitingText[field] = text;
 }
 
 void SetBorder(HWND h, bool border) {
@@ -232,7 +257,7 @@ bool ShowFields(Form5& f, std::size_t first) {
     for (std::size_t i = first; i < kFieldCount; ++i) values[i] = f.table.Field(kFields[i]);
     if (ReadFailed(f)) return false;
     for (std::size_t i = first; i < kFieldCount; ++i) {
-        SetText(ControlOf(f, i), values[i]);
+        SetFieldText(f, i, values[i]);
         if (values[i].find('\0') != std::string::npos)
             f.whole[i] = std::move(values[i]);
         else
@@ -257,7 +282,7 @@ std::string TextToStore(Form5& f, std::size_t i) {
 }
 
 void ClearFields(Form5& f) {
-    for (int i = 1; i <= kBoxCount; ++i) SetText(f.txt[static_cast<std::size_t>(i)], "");
+    for (int i = 1; i <= kBoxCount; ++i) SetFieldText(f, FieldOfBox(i), "");
     for (HWND list : f.lists) SetText(list, "");
     for (std::size_t i = 1; i < kFieldCount; ++i) f.whole[i].reset();
 }
@@ -636,8 +661,8 @@ void NextControl(Form5& f, WPARAM wp, LPARAM lp) {
 
 // ---- building the window ----
 
-HWND Label(Form5& f, const std::string& text, const TwipsRect& r, int id = -1) {
-    return skin::CreateControl(f.hwnd, "STATIC", text, SS_LEFT | SS_NOPREFIX, id, r, f.font.get());
+HWND Label(Form5& f, const std::string& text, const TwipsRect& r, int id = -1, bool visible = true) {
+    return skin::CreateControl(f.hwnd, "STATIC", text, SS_LEFT | SS_NOPREFIX, id, r, f.font.get(), 0, visible);
 }
 
 skin::XpButton Button(Form5& f, int id, const std::string& caption, const TwipsRect& r) {
@@ -646,25 +671,45 @@ skin::XpButton Button(Form5& f, int id, const std::string& caption, const TwipsR
     return b;
 }
 
-skin::XpButton IconButton(Form5& f, int id, HICON icon, const TwipsRect& r) {
-    skin::XpButton b = skin::XpButton::Create(f.hwnd, id, "", r);
+skin::XpButton IconButton(Form5& f, int id, HICON icon, const TwipsRect& r, bool visible = true) {
+    skin::XpButton b = skin::XpButton::Create(f.hwnd, id, "", r, visible);
     b.SetPicture(icon);
     return b;
 }
 
-HWND Box(Form5& f, std::size_t field, int id) {
+HWND Box(Form5& f, std::size_t field, int id, bool visible = true) {
     const FieldPlace& p = kPlaces[field];
     DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
     if (p.multiline) style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
     // The number box starts borderless: the edit control draws a frame it was created with whatever
     // its style says later, so SetBorder alone gives it one.
     if (field != 0) style |= WS_BORDER;
-    HWND box = skin::CreateControl(f.hwnd, "EDIT", "", style, id, p.box, f.font.get());
+    HWND box = skin::CreateControl(f.hwnd, "EDIT", "", style, id, p.box, f.font.get(), 0, visible);
     if (p.limit) SendMessageW(box, EM_LIMITTEXT, static_cast<WPARAM>(p.limit), 0);
     f.pageControls[static_cast<std::size_t>(p.page)].push_back(box);
     return box;
 }
 
+HWND Frame(Form5& f, int page, bool visible) {
+    constexpr std::array<const char*, kPages> kFrameCaptions = {"个人资料", "业务资料", "家庭资料"};
+    return skin::CreateControl(f.hwnd, "BUTTON", kFrameCaptions[static_cast<std::size_t>(page)],
+                               BS_GROUPBOX | WS_CLIPSIBLINGS, kIdPageFrame + page, kPageArea, f.font.get(),
+                               WS_EX_TRANSPARENT,  // the window paints the frame's inside
+                               visible);
+}
+
+// The web or mail button at the right of a field's box.
+skin::XpButton FieldIconButton(Form5& f, std::size_t field, bool visible) {
+    const FieldPlace& p = kPlaces[field];
+    TwipsRect r{p.box.left + p.box.width + 60, p.box.top, kIconSize, kIconSize};
+    HICON pic = (p.iconButton == kIdPersonalWeb || p.iconButton == kIdBusinessWeb) ? f.webIcon : f.mailIcon;
+    skin::XpButton b = IconButton(f, p.iconButton, pic, r, visible);
+    f.pageControls[static_cast<std::size_t>(p.page)].push_back(b.Hwnd());
+    return b;
+}
+
+// What the first paint shows: the first page, the rows of buttons and the page buttons. The other
+// two pages follow in CompleteControls.
 void CreateControls(Form5& f) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     auto icon = [&](int id) {
@@ -677,19 +722,15 @@ void CreateControls(Form5& f) {
     f.boldFont = platform::SimSunFont(platform::PointsFontHeight(9), FW_BOLD);
 
     // Page frames first, so that every box stands in front of its frame.
-    constexpr std::array<const char*, kPages> kFrameCaptions = {"个人资料", "业务资料", "家庭资料"};
-    for (int p = 0; p < kPages; ++p)
-        f.frames[static_cast<std::size_t>(p)] =
-            skin::CreateControl(f.hwnd, "BUTTON", kFrameCaptions[static_cast<std::size_t>(p)],
-                                BS_GROUPBOX | WS_CLIPSIBLINGS, kIdPageFrame + p, kPageArea, f.font.get(),
-                                WS_EX_TRANSPARENT);  // the window paints the frame's inside
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        f.pageControls[static_cast<std::size_t>(kPlaces[i].page)].push_back(
-            Label(f, kPlaces[i].label, kPlaces[i].labelRect));
+    f.frames[0] = Frame(f, 0, true);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kFirstPageFields); ++i) {
+        f.lastFirstPageLabel = Label(f, kPlaces[i].label, kPlaces[i].labelRect);
+        f.pageControls[0].push_back(f.lastFirstPageLabel);
+    }
     f.quickViewLabel = Label(f, "快速查看：", {2760, 1860, 1000, kRowHeight}, kIdQuickViewLabel);
 
     // Tab order: the number box, the first page's boxes (QQ before telephone, as on the screen),
-    // its four lists, then the boxes of the other two pages.
+    // its four lists, then (made later, put in place) the boxes of the other two pages.
     f.numberBox = Box(f, 0, kIdNumberBox);
     constexpr std::array<int, 15> kFirstPageOrder = {1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12, 13, 14, 15};
     for (int i : kFirstPageOrder) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
@@ -702,24 +743,14 @@ void CreateControls(Form5& f) {
                                 kIdSexList + static_cast<int>(l), r, f.font.get());
         f.pageControls[0].push_back(f.lists[l]);
     }
-    for (int i = 16; i <= kBoxCount; ++i) f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i));
     platform::MakeDigitsOnly(f.numberBox);  // txtnub_KeyPress
 
     f.viewMode = skin::CreateControl(f.hwnd, "BUTTON", "查看模式", BS_AUTOCHECKBOX | WS_TABSTOP, kIdViewMode,
                                      {5520, 1860, 1320, kRowHeight}, f.font.get());
     f.pageControls[0].push_back(f.viewMode);
     f.quickView = IconButton(f, kIdQuickView, f.viewIcon, {3780, 1860, kIconSize, kIconSize});
-    for (std::size_t field : {std::size_t{13}, std::size_t{14}, std::size_t{33}, std::size_t{34}}) {
-        const FieldPlace& p = kPlaces[field];
-        TwipsRect r{p.box.left + p.box.width + 60, p.box.top, kIconSize, kIconSize};
-        HICON pic = (p.iconButton == kIdPersonalWeb || p.iconButton == kIdBusinessWeb) ? f.webIcon : f.mailIcon;
-        skin::XpButton b = IconButton(f, p.iconButton, pic, r);
-        f.pageControls[static_cast<std::size_t>(p.page)].push_back(b.Hwnd());
-        if (p.iconButton == kIdPersonalWeb) f.personalWeb = b;
-        if (p.iconButton == kIdPersonalMail) f.personalMail = b;
-        if (p.iconButton == kIdBusinessWeb) f.businessWeb = b;
-        if (p.iconButton == kIdBusinessMail) f.businessMail = b;
-    }
+    f.personalWeb = FieldIconButton(f, 13, true);
+    f.personalMail = FieldIconButton(f, 14, true);
 
     // Command row, page row, navigation row.
     constexpr int kCommandTop = 600;
@@ -740,6 +771,61 @@ void CreateControls(Form5& f) {
             Button(f, kIdFirst + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
 }
 
+// The other two pages' controls, made hidden after the first paint one at a time while nothing else
+// waits, each put where it would stand in the stacking order had it been made with the rest (that
+// order is the tab order): the frames after the first page's, the labels after its last label, the
+// boxes after its last list, the two icon buttons after its mail button.
+constexpr int kLateFrames = kPages - 1;
+constexpr int kLateLabels = static_cast<int>(kFieldCount) - kFirstPageFields;
+constexpr int kLateBoxes = kBoxCount - 15;
+constexpr int kLateControls = kLateFrames + kLateLabels + kLateBoxes + 2;
+
+// Makes the next one; false once all are made.
+bool MakeLateControl(Form5& f) {
+    if (f.lateMade >= kLateControls) return false;
+    int k = f.lateMade++;
+    HWND after = f.lastLate;
+    HWND made = nullptr;
+    if (k < kLateFrames) {
+        if (k == 0) after = f.frames[0];
+        made = f.frames[static_cast<std::size_t>(k + 1)] = Frame(f, k + 1, false);
+    } else if ((k -= kLateFrames) < kLateLabels) {
+        if (k == 0) after = f.lastFirstPageLabel;
+        const FieldPlace& p = kPlaces[static_cast<std::size_t>(kFirstPageFields + k)];
+        made = Label(f, p.label, p.labelRect, -1, false);
+        f.pageControls[static_cast<std::size_t>(p.page)].push_back(made);
+    } else if ((k -= kLateLabels) < kLateBoxes) {
+        if (k == 0) after = f.lists.back();
+        int i = 16 + k;
+        made = f.txt[static_cast<std::size_t>(i)] = Box(f, FieldOfBox(i), FieldBoxId(i), false);
+        std::string& text = f.waitingText[FieldOfBox(i)];
+        if (!text.empty()) SetText(made, std::exchange(text, {}));
+    } else if ((k -= kLateBoxes) == 0) {
+        after = f.personalMail.Hwnd();
+        f.businessWeb = FieldIconButton(f, 33, false);
+        made = f.businessWeb.Hwnd();
+    } else {
+        f.businessMail = FieldIconButton(f, 34, false);
+        made = f.businessMail.Hwnd();
+    }
+    if (made && after) SetWindowPos(made, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (made) f.lastLate = made;
+    return f.lateMade < kLateControls;
+}
+
+void CompleteControls(Form5& f) {
+    while (MakeLateControl(f)) {
+    }
+}
+
+// At each tick: makes them while nothing else waits, so the painted window answers at once.
+void MakeLateControlsWhileIdle(Form5& f) {
+    MSG m;
+    bool more = true;
+    while (more && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) more = MakeLateControl(f);
+    if (!more) KillTimer(f.hwnd, kLateControlsTimer);
+}
+
 // The state before the first record shows.
 void SetStartState(Form5& f) {
     SetBorder(f.numberBox, false);
@@ -753,10 +839,16 @@ void SetStartState(Form5& f) {
 
 LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+        case WM_TIMER:
+            if (wp == kLateControlsTimer) MakeLateControlsWhileIdle(f);
+            return 0;
         case WM_COMMAND:
+            // A click sent before the posted message came acts on the whole window.
+            if (HIWORD(wp) == BN_CLICKED) CompleteControls(f);
             OnCommand(f, LOWORD(wp), HIWORD(wp));
             return 0;
         case WM_NEXTDLGCTL:  // a multi-line box hands Tab and Shift+Tab on
+            CompleteControls(f);
             NextControl(f, wp, lp);
             return 0;
         case WM_CLOSE:
@@ -783,8 +875,10 @@ bool CanCount(TableCursor& table) {
 Form5* Form_Load() {
     auto state = std::make_unique<Form5>();
     Form5* f = state.get();
-    if (!f->db.Open(DatabasePath(platform::ProgramFolder())) || !f->table.Open(f->db) || !CanCount(f->table) ||
-        !f->lookup.Open(f->db)) {
+    bool opened = f->db.Open(DatabasePath(platform::ProgramFolder()));
+    // The count at start reads the whole number index: through the map it is a third of the time.
+    if (opened) f->db.MapForReading(kEditorReadMapBytes);
+    if (!opened || !f->table.Open(f->db) || !CanCount(f->table) || !f->lookup.Open(f->db)) {
         state.reset();
         platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
         return nullptr;
@@ -822,6 +916,7 @@ int Form5_Run() {
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     SetFocus(f->txt[1]);
+    SetTimer(hwnd, kLateControlsTimer, USER_TIMER_MINIMUM, nullptr);
 
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {

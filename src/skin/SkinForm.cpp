@@ -581,11 +581,11 @@ HWND CreateSkinWindow(const std::string& className, const SkinSpec& spec, void* 
 }
 
 HWND CreateControl(HWND parent, const std::string& cls, const std::string& text, DWORD style, int id,
-                   const TwipsRect& rect, HFONT font, DWORD exStyle) {
+                   const TwipsRect& rect, HFONT font, DWORD exStyle, bool visible) {
     PixelRect r = ToPixels(rect);
     HWND child = CreateWindowExW(exStyle, platform::Widen(cls).c_str(), platform::Widen(text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | style, r.left, r.top, Width(r), Height(r), parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+                                 WS_CHILD | (visible ? WS_VISIBLE : 0) | style, r.left, r.top, Width(r), Height(r),
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     if (!child) return nullptr;
     if (!font) font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
     if (font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

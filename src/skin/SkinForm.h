@@ -158,9 +158,9 @@ HWND CreateSkinWindow(const std::string& className, const SkinSpec& spec, void* 
                       DWORD exStyle = 0);
 
 // Child controls placed in twips, with the given font (the skin's font when null is passed and the
-// parent answers WM_GETFONT).
+// parent answers WM_GETFONT); shown unless visible is false.
 HWND CreateControl(HWND parent, const std::string& cls, const std::string& text, DWORD style, int id,
-                   const TwipsRect& rect, HFONT font = nullptr, DWORD exStyle = 0);
+                   const TwipsRect& rect, HFONT font = nullptr, DWORD exStyle = 0, bool visible = true);
 void MoveTwips(HWND child, const TwipsRect& rect);
 
 }  // namespace skin

@@ -226,13 +226,13 @@ LRESULT CALLBACK XpButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool RegisterXpButtonClass() { return RegisterSkinClass(kXpButtonClass, XpButtonProc); }
 
-XpButton XpButton::Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect) {
+XpButton XpButton::Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect, bool visible) {
     RegisterXpButtonClass();
     PixelRect r = ToPixels(rect);
-    HWND hwnd =
-        CreateWindowExW(0, platform::Widen(kXpButtonClass).c_str(), platform::Widen(caption).c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(0, platform::Widen(kXpButtonClass).c_str(), platform::Widen(caption).c_str(),
+                                WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_TABSTOP, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleW(nullptr), nullptr);
     return XpButton(hwnd);
 }
 

@@ -27,8 +27,9 @@ public:
     XpButton() = default;
     explicit XpButton(HWND hwnd) : hwnd_(hwnd) {}
 
-    // Registers the class when needed and creates the button, visible and enabled.
-    static XpButton Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect);
+    // Registers the class when needed and creates the button, enabled, and shown unless visible is
+    // false.
+    static XpButton Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect, bool visible = true);
 
     HWND Hwnd() const { return hwnd_; }
     int Id() const;

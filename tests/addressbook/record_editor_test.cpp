@@ -137,7 +137,12 @@ protected:
             auto info = autom::ReadMessageBox(box);
             ADD_FAILURE() << "a box instead of the window: " << (info ? info->title + " | " + info->text : "?");
         }
-        return win_ != nullptr;
+        return win_ != nullptr && Whole();
+    }
+
+    // The other two pages follow the first paint; the business mail button is made last.
+    bool Whole() const {
+        return autom::WaitUntil([&] { return GetDlgItem(win_, kIdBusinessMail) != nullptr; }, kStartLimit);
     }
 
     static void End(autom::Process& p) {
@@ -243,7 +248,7 @@ TEST_F(EditorTest, EmptyTablePromptsFirstThenOpensInAddModeWithTheProposedNumber
         << "the window shows before the box";
     ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDOK));
     win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
-    ASSERT_TRUE(win_);
+    ASSERT_TRUE(win_ && Whole());
     EXPECT_EQ(autom::WindowText(win_), kRecordEditorCaption);
     EXPECT_TRUE(InAddMode());
     EXPECT_EQ(Text(kIdNumberBox), "42");
