@@ -43,6 +43,8 @@ bool AddTrayIcon(HWND iconWindow, int iconId, const std::string& tip) {
 }
 
 void ChangeTrayIcon(HWND iconWindow, int iconId, const std::string& tip) {
+    // The same picture and tip again is no change: the shell is not asked at every check.
+    if (CheckerState.IconId == iconId && CheckerState.IconTip == tip) return;
     NOTIFYICONDATAW r = Record(iconWindow, iconId, tip);
     Shell_NotifyIconW(NIM_MODIFY, &r);
     Shown(iconId, tip);

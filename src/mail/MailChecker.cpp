@@ -170,8 +170,8 @@ void ShowPopup(FrmMain& f) {
         SetWindowPos(f.hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2,
                      0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ShowWindow(f.hwnd, SW_SHOW);
-    SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Shown and put on top in one step: each is a round trip to the display under Wine.
+    SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     // "知道了" takes the keys: Enter presses it, Esc does the same through the dialog keys.
     SetFocus(f.aceptar);
 }
