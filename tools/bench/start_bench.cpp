@@ -7,6 +7,8 @@
 //   start_bench rest EXE DIR SECONDS  starts EXE, waits SECONDS, prints its private memory (MB)
 //   start_bench idle                  the tray tool's floor: a hidden window, one icon, a 300 ms and a
 //                                     1 s timer
+// "floor DIR comctl" and "idle comctl" also load the common controls library first, as both programs
+// do (their controls, tool tips and subclassed boxes need it): Wine's costs for it, shown apart.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +89,8 @@ void Loop() {
         DispatchMessageW(&m);
     }
 }
+
+void LoadCommonControls() { LoadLibraryW(L"comctl32.dll"); }
 
 int Floor(const std::string& dir) {
     sqlite3* db = nullptr;
@@ -190,9 +194,16 @@ int Idle() {
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv, argv + argc);
     if (argc == 5 && a[1] == "start") return Start(a[2], a[3], a[4]);
+    bool comctl = a.back() == "comctl";
+    if (comctl) {
+        LoadCommonControls();
+        a.pop_back();
+        --argc;
+    }
     if (argc == 3 && a[1] == "floor") return Floor(a[2]);
     if (argc == 5 && a[1] == "rest") return Rest(a[2], a[3], std::atoi(argv[4]));
     if (argc == 2 && a[1] == "idle") return Idle();
-    std::fprintf(stderr, "usage: start_bench start EXE DIR CLASS | floor DIR | rest EXE DIR SECONDS | idle\n");
+    std::fprintf(stderr,
+                 "usage: start_bench start EXE DIR CLASS | floor DIR [comctl] | rest EXE DIR SECONDS | idle [comctl]\n");
     return 2;
 }

@@ -3,6 +3,8 @@
 # (one window with the first record's fields, bare SQLite); the tray tool's private memory at rest
 # after the splash, beside a floor (a hidden window, one icon, a 300 ms and a 1 s timer); and the
 # size of the shipped (32-bit) Zentri.exe. Ours and the floor run in turn, each a fresh process.
+# For reference, both rows also against the same floors with the common controls library loaded
+# first, as both programs load it: what Wine itself spends on that library, shown apart.
 # Usage: tools/bench/start_bench.sh [BUILD_DIR] [contacts] [runs]
 # ZENTRI_BENCH_OURS=FOLDER measures the Linvora.exe and Zentri.exe found there instead (an older
 # build, for a before and after).
@@ -35,10 +37,12 @@ bench_wine '
   for _ in $(seq 1 "$4"); do
     echo "start-ours $("$ZENTRI_WINE" "$drv" start "\"$work\\app\\Linvora.exe\"" "$work\\app" LinvoraForm5 2>/dev/null | tr -d "\r")"
     echo "start-floor $("$ZENTRI_WINE" "$drv" start "\"Z:$drv\" floor $work\\app" "$work\\app" StartBenchFloor 2>/dev/null | tr -d "\r")"
+    echo "start-comctl $("$ZENTRI_WINE" "$drv" start "\"Z:$drv\" floor $work\\app comctl" "$work\\app" StartBenchFloor 2>/dev/null | tr -d "\r")"
   done
   for _ in $(seq 1 "$5"); do
     echo "rest-ours $("$ZENTRI_WINE" "$drv" rest "\"$work\\tool\\Zentri.exe\"" "$work\\tool" 12 2>/dev/null | tr -d "\r")"
     echo "rest-floor $("$ZENTRI_WINE" "$drv" rest "\"Z:$drv\" idle" "$work\\tool" 12 2>/dev/null | tr -d "\r")"
+    echo "rest-comctl $("$ZENTRI_WINE" "$drv" rest "\"Z:$drv\" idle comctl" "$work\\tool" 12 2>/dev/null | tr -d "\r")"
   done
 ' "$dir/bin" "$work" "$count" "$runs" "$rest_runs" | tee "$work/runs.txt"
 size=$(stat -c %s "$ship")
@@ -53,7 +57,7 @@ awk -v count="$count" -v size="$size" '
     ratio = f > 0 ? o / f : 0
     printf "%-44s %9.1f %9.1f %7.2f %8s %s\n", name, o, f, ratio, "<= " target, ratio <= target ? "met" : "MISSED"
   }
-  /^(start|rest)-(ours|floor) / {
+  /^(start|rest)-(ours|floor|comctl) / {
     r = ++runs[$1]
     for (i = 2; i <= NF; i++) { split($i, kv, "="); v[$1, r, kv[1]] = kv[2] }
   }
@@ -62,5 +66,8 @@ awk -v count="$count" -v size="$size" '
     printf "%-44s %9s %9s %7s %8s\n", "row", "ours", "floor", "ratio", "target"
     row("Linvora start until the editor is painted (ms)", median("start-ours", "ms"), median("start-floor", "ms"), 1.5)
     row("Zentri at rest after the splash, private (MB)", median("rest-ours", "private"), median("rest-floor", "private"), 1.3)
+    printf "beside floors that also load the common controls library (Wine'"'"'s own cost for it, for reference):\n"
+    row("  Linvora start (ms)", median("start-ours", "ms"), median("start-comctl", "ms"), 1.5)
+    row("  Zentri at rest, private (MB)", median("rest-ours", "private"), median("rest-comctl", "private"), 1.3)
     printf "%-44s %9.1f (32-bit, as shipped)\n", "shipped Zentri.exe (KB)", size / 1024
   }' "$work/runs.txt"
