@@ -818,10 +818,11 @@ void CompleteControls(Form5& f) {
     }
 }
 
-// At each tick: makes them while nothing else waits, so the painted window answers at once.
+// At each tick: one, then more while nothing else waits, so the painted window answers at once and
+// a busy queue still sees them all made.
 void MakeLateControlsWhileIdle(Form5& f) {
     MSG m;
-    bool more = true;
+    bool more = MakeLateControl(f);
     while (more && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) more = MakeLateControl(f);
     if (!more) KillTimer(f.hwnd, kLateControlsTimer);
 }

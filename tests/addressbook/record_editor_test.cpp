@@ -296,6 +296,36 @@ TEST_F(EditorTest, PagesShowTheirBoxesAndTakeTheFocus) {
     }
 }
 
+// The other two pages are made just after the first paint: a page asked for at once shows the
+// record's fields all the same, and so does a save made at once.
+TEST_F(EditorTest, PagesAskedForAtOnceShowTheRecord) {
+    AddRows({{"1", "one"}});
+    Exec("UPDATE adddata SET company = 'acme', fam = 'kin'");
+    app_ = Launch();
+    win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
+    ASSERT_TRUE(win_);
+    ASSERT_TRUE(Click(kIdPageButton + 1));
+    EXPECT_EQ(Box(16), "acme");
+    ASSERT_TRUE(Click(kIdPageButton + 2));
+    EXPECT_EQ(Box(39), "kin");
+    End(app_);
+
+    app_ = Launch();
+    win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
+    ASSERT_TRUE(win_);
+    SetText(FieldBoxId(1), "uno");
+    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
+    ASSERT_TRUE(autom::WaitUntil([&] { return StoredName("1") == "uno"; }, Ms(10000)));
+    Connection db;
+    ASSERT_TRUE(db.Open(dbPath_));
+    TableCursor t;
+    ASSERT_TRUE(t.Open(db));
+    t.Seek("1");
+    EXPECT_EQ(t.Field("company"), "acme");
+    EXPECT_EQ(t.Field("fam"), "kin");
+}
+
 // Every page's tab order, walked around once each way from its first box; the multi-line boxes
 // (remarks, street addresses, family members) hand the focus on like the one-line ones.
 TEST_F(EditorTest, TabWalksTheWholeTabOrderBothWaysOnEveryPage) {
