@@ -223,13 +223,22 @@ protected:
     }
 
     // The stored name of the row with this number, "<none>" when there is none.
-    std::string StoredName(const std::string& number) {
+    std::string StoredField(const std::string& number, const char* field) {
         Connection db;
         if (!db.Open(dbPath_)) return "<cannot open>";
         TableCursor t;
         if (!t.Open(db)) return "<cannot open>";
         t.Seek(number);
-        return t.NoMatch() ? "<none>" : t.Field("name");
+        return t.NoMatch() ? "<none>" : t.Field(field);
+    }
+    std::string StoredName(const std::string& number) { return StoredField(number, "name"); }
+
+    // 修改 on record 1 with a new name, answered yes; true once the row holds it.
+    bool ModifyFirstName(const std::string& name) {
+        SetText(FieldBoxId(1), name);
+        autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
+        return autom::AnswerMessageBox(box.hwnd, IDYES) &&
+               autom::WaitUntil([&] { return StoredName("1") == name; }, Ms(10000));
     }
 
     dbtest::TempFolder folder_;
@@ -313,17 +322,9 @@ TEST_F(EditorTest, PagesAskedForAtOnceShowTheRecord) {
     app_ = Launch();
     win_ = autom::WaitForTopWindow(kRecordEditorClass, {}, app_.Pid(), kStartLimit);
     ASSERT_TRUE(win_);
-    SetText(FieldBoxId(1), "uno");
-    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
-    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
-    ASSERT_TRUE(autom::WaitUntil([&] { return StoredName("1") == "uno"; }, Ms(10000)));
-    Connection db;
-    ASSERT_TRUE(db.Open(dbPath_));
-    TableCursor t;
-    ASSERT_TRUE(t.Open(db));
-    t.Seek("1");
-    EXPECT_EQ(t.Field("company"), "acme");
-    EXPECT_EQ(t.Field("fam"), "kin");
+    ASSERT_TRUE(ModifyFirstName("uno"));
+    EXPECT_EQ(StoredField("1", "company"), "acme");
+    EXPECT_EQ(StoredField("1", "fam"), "kin");
 }
 
 // Every page's tab order, walked around once each way from its first box; the multi-line boxes
@@ -971,17 +972,9 @@ TEST_F(EditorTest, ANulInAnUntouchedFieldSurvivesModify) {
     Exec("UPDATE adddata SET remp = 'first' || char(0) || 'second', fam = char(0) || 'hidden'");
     ASSERT_TRUE(Start());
     EXPECT_EQ(Box(15), "first");
-    SetText(FieldBoxId(1), "uno");
-    autom::MessageBoxInfo box = ClickForBox(kIdSaveOrModify);
-    ASSERT_TRUE(autom::AnswerMessageBox(box.hwnd, IDYES));
-    ASSERT_TRUE(autom::WaitUntil([&] { return StoredName("1") == "uno"; }, Ms(10000)));
-    Connection db;
-    ASSERT_TRUE(db.Open(dbPath_));
-    TableCursor t;
-    ASSERT_TRUE(t.Open(db));
-    t.Seek("1");
-    EXPECT_EQ(t.Field("remp"), std::string("first\0second", 12));
-    EXPECT_EQ(t.Field("fam"), std::string("\0hidden", 7));
+    ASSERT_TRUE(ModifyFirstName("uno"));
+    EXPECT_EQ(StoredField("1", "remp"), std::string("first\0second", 12));
+    EXPECT_EQ(StoredField("1", "fam"), std::string("\0hidden", 7));
 }
 
 }  // namespace
