@@ -55,6 +55,32 @@ TEST(PackedPicture, RunsAndLiteralsFillTheRowsFromTheTop) {
     for (std::size_t x = 0; x < 128; ++x) EXPECT_EQ(longest->rows[x * 3 + 2], 6) << x;
 }
 
+// Straight into a bitmap's pixels: at 4 bytes a pixel the fourth stays zero, and rows of another
+// size are refused.
+TEST(PackedPicture, UnpacksIntoRowsOfThreeOrFourBytesAPixel) {
+    const Bytes data = Join(Header(2, 1), {128 + 1, 1, 2, 3});
+    struct Case {
+        int pixelBytes;
+        std::size_t size;
+        bool taken;
+        Bytes rows;
+    } cases[] = {
+        {3, 8, true, {1, 2, 3, 1, 2, 3, 0, 0}},
+        {4, 8, true, {1, 2, 3, 0, 1, 2, 3, 0}},
+        {4, 12, false, {}},
+        {3, 6, false, {}},
+        {2, 4, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixelBytes) + " bytes a pixel, rows of " + std::to_string(c.size));
+        Bytes rows(c.size, 0xEE);
+        EXPECT_EQ(platform::UnpackPictureInto(data, rows, c.pixelBytes), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(rows, c.rows);
+        }
+    }
+}
+
 TEST(PackedPicture, RefusesWhatIsNotExactlyAPicture) {
     struct Case {
         const char* what;
