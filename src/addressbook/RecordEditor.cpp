@@ -771,10 +771,9 @@ void CreateControls(Form5& f) {
             Button(f, kIdFirst + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
 }
 
-// The other two pages' controls, made hidden after the first paint one at a time while nothing else
-// waits, each put where it would stand in the stacking order had it been made with the rest (that
-// order is the tab order): the frames after the first page's, the labels after its last label, the
-// boxes after its last list, the two icon buttons after its mail button.
+// The other two pages' controls, made hidden after the first paint one at a time, each put where it would stand in the
+// stacking order had it been made with the rest (that order is the tab order): the frames after the first page's, the
+// labels after its last label, the boxes after its last list, the two icon buttons after its mail button.
 constexpr int kLateFrames = kPages - 1;
 constexpr int kLateLabels = static_cast<int>(kFieldCount) - kFirstPageFields;
 constexpr int kLateBoxes = kBoxCount - 15;
@@ -818,13 +817,10 @@ void CompleteControls(Form5& f) {
     }
 }
 
-// At each tick: one, then more while nothing else waits, so the painted window answers at once and
-// a busy queue still sees them all made.
-void MakeLateControlsWhileIdle(Form5& f) {
-    MSG m;
-    bool more = MakeLateControl(f);
-    while (more && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) more = MakeLateControl(f);
-    if (!more) KillTimer(f.hwnd, kLateControlsTimer);
+// One at each tick: the painted window answers at once all the while, and a click that comes first
+// has them all made before it acts (CompleteControls).
+void MakeLateControlAtTick(Form5& f) {
+    if (!MakeLateControl(f)) KillTimer(f.hwnd, kLateControlsTimer);
 }
 
 // The state before the first record shows.
@@ -841,7 +837,7 @@ void SetStartState(Form5& f) {
 LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_TIMER:
-            if (wp == kLateControlsTimer) MakeLateControlsWhileIdle(f);
+            if (wp == kLateControlsTimer) MakeLateControlAtTick(f);
             return 0;
         case WM_COMMAND:
             // A click sent before the posted message came acts on the whole window.
