@@ -771,9 +771,10 @@ void CreateControls(Form5& f) {
             Button(f, kIdFirst + i, kNavCaptions[static_cast<std::size_t>(i)], {240 + i * 1715, 6720, 1575, 375});
 }
 
-// The other two pages' controls, made hidden after the first paint one at a time, each put where it would stand in the
-// stacking order had it been made with the rest (that order is the tab order): the frames after the first page's, the
-// labels after its last label, the boxes after its last list, the two icon buttons after its mail button.
+// The other two pages' controls, made hidden after the first paint one at a time, each put where
+// it would stand in the stacking order had it been made with the rest (that order is the tab
+// order): the frames after the first page's, the labels after its last label, the boxes after its
+// last list, the two icon buttons after its mail button.
 constexpr int kLateFrames = kPages - 1;
 constexpr int kLateLabels = static_cast<int>(kFieldCount) - kFirstPageFields;
 constexpr int kLateBoxes = kBoxCount - 15;
