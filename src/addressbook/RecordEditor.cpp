@@ -709,7 +709,7 @@ skin::XpButton FieldIconButton(Form5& f, std::size_t field, bool visible) {
 }
 
 // What the first paint shows: the first page, the rows of buttons and the page buttons. The other
-// two pages follow in CompleteControls.
+// two pages follow, a control at a time (MakeLateControl).
 void CreateControls(Form5& f) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     auto icon = [&](int id) {
@@ -841,7 +841,7 @@ LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == kLateControlsTimer) MakeLateControlAtTick(f);
             return 0;
         case WM_COMMAND:
-            // A click sent before the posted message came acts on the whole window.
+            // A click that comes before the other pages are all made acts on the whole window.
             if (HIWORD(wp) == BN_CLICKED) CompleteControls(f);
             OnCommand(f, LOWORD(wp), HIWORD(wp));
             return 0;

@@ -79,7 +79,6 @@ public:
 
     // Gives the window its rounded outline from its current size.
     void RMe();
-    void MakeFrame();
     // The frame layout and painting of one resize (ends with RMe). Handle runs it on WM_SIZE.
     void Form_Resize();
 
@@ -115,6 +114,7 @@ private:
     void InvalidatePart(Part part);
     void Paint(HDC dc, const RECT& dirty);
     void PaintFrame(HDC dc, int wTwips, int hTwips);
+    void MakeFrame();  // PaintFrame into frame_, at the first paint after a layout
     void UpdateToolRects();
     void PlaceLink(HDC dc, int heightPx);
 
