@@ -10,8 +10,12 @@ need_pkgs=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 xvfb 
 missing=()
 have_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 && have_i386=1
+# One query for all (each query reads the whole package database).
+installed=$(dpkg-query -W -f='${binary:Package} ${Status}\n' "${need_pkgs[@]}" 2>/dev/null |
+            awk -v native=":$(dpkg --print-architecture)" \
+                '/ install ok installed$/ {print $1; sub(native "$", "", $1); print $1}' || true)
 for p in "${need_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive

@@ -1,6 +1,6 @@
-# Sourced: picks the Wine that runs on this machine, a fresh throw-away prefix with the Chinese
-# locale, one long-lived wineserver and the SimSun mapping to the installed CJK font (its "Sharp"
-# face, whose bitmaps draw small sizes without lost strokes).
+# Sourced: picks the Wine that runs on this machine and the Chinese locale; wine_env_start makes a
+# fresh throw-away prefix with one long-lived wineserver and the SimSun mapping to the installed CJK
+# font (its "Sharp" face, whose bitmaps draw small sizes without lost strokes).
 # Where the kernel cannot run 32-bit programs (32-bit Wine fails to start), the 64-bit build is tested.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   export ZENTRI_WINE=/usr/lib/wine/wine WINEARCH=win32 ZENTRI_PRESET=win32
@@ -11,12 +11,12 @@ else
 fi
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A prefix made here is thrown away at stop (each is about 700 MB); one handed in is kept.
-if [ -z "${WINEPREFIX:-}" ]; then
-  export ZENTRI_OWN_PREFIX=$(mktemp -d /tmp/zentri-wine.XXXXXX)
-  export WINEPREFIX=$ZENTRI_OWN_PREFIX/prefix
-fi
 wine_env_start() {
+  # A prefix made here is thrown away at stop (each is about 700 MB); one handed in is kept.
+  if [ -z "${WINEPREFIX:-}" ]; then
+    export ZENTRI_OWN_PREFIX=$(mktemp -d /tmp/zentri-wine.XXXXXX)
+    export WINEPREFIX=$ZENTRI_OWN_PREFIX/prefix
+  fi
   mkdir -p "$WINEPREFIX"
   # The server first, so that every later program (wineboot included) shares it.
   "$WINESERVER" -p

@@ -47,10 +47,13 @@ TEST_F(OdoTool, DistanceIsStoredAtCloseAndShownAtTheNextStart) {
 }
 
 TEST_F(OdoTool, SplashShowsItsDesignAndGoesAfterEightSeconds) {
+    // The splash shows after the start and is seen some time after it shows: the first bounds the
+    // time it stays from below, the second from above.
+    auto startedAt = std::chrono::steady_clock::now();
     tool_ = StartTool(false);
     HWND splash = Splash();
     ASSERT_TRUE(splash);
-    auto shownAt = std::chrono::steady_clock::now();
+    auto seenAt = std::chrono::steady_clock::now();
     RECT r;
     GetWindowRect(splash, &r);
     EXPECT_EQ(r.right - r.left, 420);
@@ -63,9 +66,9 @@ TEST_F(OdoTool, SplashShowsItsDesignAndGoesAfterEightSeconds) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(splash, hidden))) << hidden;
 
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(splash); }, Ms(15000)));
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shownAt).count();
-    EXPECT_GE(seconds, 7.0);
-    EXPECT_LE(seconds, 12.0);
+    auto goneAt = std::chrono::steady_clock::now();
+    EXPECT_GE(std::chrono::duration<double>(goneAt - startedAt).count(), 7.0);
+    EXPECT_LE(std::chrono::duration<double>(goneAt - seenAt).count(), 12.0);
     EXPECT_TRUE(tool_.Running());
 }
 

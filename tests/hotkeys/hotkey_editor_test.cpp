@@ -138,12 +138,13 @@ protected:
         PostMessageW(ed_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
     }
     // A real click that changes the box. The first click on a window just shown can be lost before the
-    // display has mapped it: click again until it lands.
+    // display has mapped it: click again until it lands. A click that is only late would undo the
+    // next one, so the wait before another is long (a busy machine delays input by seconds).
     void Toggle(int id) {
         bool before = Checked(id);
         for (int attempt = 0; attempt < 3 && Checked(id) == before; ++attempt) {
             ASSERT_NO_FATAL_FAILURE(ClickOn(id));
-            WaitUntil([&] { return Checked(id) != before; }, Ms(2000));
+            WaitUntil([&] { return Checked(id) != before; }, Ms(6000));
         }
         ASSERT_NE(Checked(id), before) << "the click on " << id << " did not land";
     }

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Starts or stops the tests' own Dovecot: POP3 on 127.0.0.1:110 and 127.0.0.2:110, plain-text
-# login, two users with Maildirs the tests fill. Usage: dovecot.sh start|stop [root folder]
+# Starts or stops the tests' own Dovecot: POP3 on NET.1:110 and NET.2:110 (127.0.0.1 and 127.0.0.2
+# unless told), plain-text login, two users with Maildirs the tests fill.
+# Usage: dovecot.sh start|stop [root folder] [NET, e.g. 127.0.3]
 # With DOVECOT_KEEP_PROCESSES=1 the login and POP3 processes are started ahead and kept from one
 # connection to the next, so a benchmark does not time the server's own process starts.
 set -euo pipefail
 root=${2:-/tmp/zentri-dovecot}
+net=${3:-127.0.0}
 pidfile=$root/run/master.pid
 
 # Only the two loopback addresses we listen on are ours to check; other addresses are left alone.
-port_holder() {  # pid of whatever listens on 127.0.0.1:110 or 127.0.0.2:110, if anything
+port_holder() {  # pid of whatever listens on NET.1:110 or NET.2:110, if anything
   ss -ltnpH '( sport = :110 )' 2>/dev/null |
-    awk '$4 ~ /^(127\.0\.0\.[12]|0\.0\.0\.0|\*|\[::\]):110$/' |
+    awk -v a="$net.1:110" -v b="$net.2:110" '$4 == a || $4 == b || $4 ~ /^(0\.0\.0\.0|\*|\[::\]):110$/' |
     grep -o 'pid=[0-9]*' | head -n1 | cut -d= -f2 || true
 }
 
@@ -47,7 +49,7 @@ start)
   [ -z "$(port_holder)" ] || { stop_packaged; wait_port free || true; }
   holder=$(port_holder)
   if [ -n "$holder" ]; then
-    echo "dovecot.sh: 127.0.0.1:110 or 127.0.0.2:110 is taken by pid $holder" \
+    echo "dovecot.sh: $net.1:110 or $net.2:110 is taken by pid $holder" \
          "($(cat /proc/$holder/comm 2>/dev/null)), which this script did not start; stop it and run again" >&2
     exit 1
   fi
@@ -68,7 +70,7 @@ base_dir = $root/run
 state_dir = $root/state
 log_path = $root/log/dovecot.log
 protocols = pop3
-listen = 127.0.0.1, 127.0.0.2
+listen = $net.1, $net.2
 ssl = no
 disable_plaintext_auth = no
 auth_mechanisms = plain
@@ -105,7 +107,7 @@ stop)
   stop
   ;;
 *)
-  echo "usage: $0 start|stop [root]" >&2
+  echo "usage: $0 start|stop [root] [net]" >&2
   exit 2
   ;;
 esac

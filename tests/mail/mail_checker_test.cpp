@@ -17,10 +17,10 @@ namespace {
 using namespace mailtest;
 using mail::ViewChecker;
 
-constexpr const char* kDovecot = "127.0.0.1";
+const std::string kDovecot = TestAddress(1);
 // Dovecot slows logins from an address after a refused one; refusals get an address of their own.
-constexpr const char* kDovecotForRefusals = "127.0.0.2";
-constexpr const char* kNowhere = "127.0.0.9";  // nothing listens there: connections are refused
+const std::string kDovecotForRefusals = TestAddress(2);
+const std::string kNowhere = TestAddress(9);  // nothing listens there: connections are refused
 
 std::string Text(UINT id) {
     wchar_t buf[256] = {};

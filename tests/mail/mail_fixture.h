@@ -5,7 +5,9 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -21,8 +23,16 @@
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "platform/Utf.h"
 
 namespace mailtest {
+
+// This test program's own loopback network (the test sandbox gives each program one): NET.1 and
+// NET.2 its Dovecot, NET.3 the scripted server, NET.9 nothing.
+inline std::string TestAddress(int host) {
+    const char* net = std::getenv("ZENTRI_TEST_NET");
+    return std::string(net && *net ? net : "127.0.0") + "." + std::to_string(host);
+}
 
 // Records what the checker asks of the platform and answers as told.
 class FakeWorld : public platform::Outside {
@@ -132,7 +142,7 @@ class ScriptServer;
 class ScriptServer {
 public:
     using Script = std::function<void(ScriptServer&, Peer&, int connection)>;
-    static constexpr const char* kAddress = "127.0.0.3";
+    static inline const std::string kAddress = TestAddress(3);
 
     explicit ScriptServer(Script script) : script_(std::move(script)) {
         WSADATA d;
@@ -143,7 +153,7 @@ public:
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(110);
-        a.sin_addr.s_addr = inet_addr(kAddress);
+        a.sin_addr.s_addr = inet_addr(kAddress.c_str());
         bound_ = bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 4) == 0;
         thread_ = std::thread([this] { Run(); });
     }
@@ -233,7 +243,9 @@ inline void Converse(ScriptServer& server, Peer& p, const Replies& r) {
 
 // Leaves exactly n messages in a user's Maildir of the tests' Dovecot.
 inline void FillMaildir(const std::wstring& user, int n) {
-    std::wstring box = L"Z:\\tmp\\zentri-dovecot\\mail\\" + user;
+    const char* root = std::getenv("ZENTRI_DOVECOT_ROOT");
+    std::wstring box = L"Z:" + platform::Widen(root && *root ? root : "/tmp/zentri-dovecot") + L"/mail/" + user;
+    std::replace(box.begin(), box.end(), L'/', L'\\');
     for (const wchar_t* sub : {L"\\new\\", L"\\cur\\"}) {
         WIN32_FIND_DATAW fd;
         HANDLE h = FindFirstFileW((box + sub + L"*").c_str(), &fd);

@@ -26,7 +26,7 @@ protected:
         for (const char* key : kKeys) platform::DeleteSetting(platform::kSettingsApp, "Config", key);
     }
     // The installed tool's file name is Zentri: its mail settings live under that name.
-    static void UseServer(const char* host, const char* timeOut) {
+    static void UseServer(const std::string& host, const char* timeOut) {
         platform::WriteSetting(platform::kSettingsApp, "Config", "Host", host);
         platform::WriteSetting(platform::kSettingsApp, "Config", "User", "anna");
         platform::WriteSetting(platform::kSettingsApp, "Config", "Passwd", "Anna-Pass1");
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ToolMail, StartsWithTheToolAndExitLeavesTheTool) {
     mailtest::FillMaildir(L"anna", 3);
-    UseServer("127.0.0.1", "10");
+    UseServer(mailtest::TestAddress(1), "10");
     tool_ = StartTool();
     HWND popup = nullptr;
     ASSERT_TRUE(
@@ -83,7 +83,7 @@ bool Has(const std::vector<std::wstring>& names, const wchar_t* name) {
 // The panel's "电子邮件探测" loads the checker once; pressed again while it runs, nothing changes.
 TEST_F(ToolMail, PanelButtonStartsTheCheckerOnce) {
     mailtest::FillMaildir(L"anna", 2);
-    UseServer("127.0.0.1", "10");
+    UseServer(mailtest::TestAddress(1), "10");
     platform::DeleteSetting(platform::kSettingsApp, "Config", "startup");
     tool_ = StartTool();
     HWND main = tooltest::MainWindow(tool_.Pid());
@@ -116,7 +116,7 @@ TEST_F(ToolMail, MailLibrariesLoadOnlyWithTheFirstCheck) {
     EndTool(tool_);
 
     mailtest::FillMaildir(L"anna", 1);
-    UseServer("127.0.0.1", "10");
+    UseServer(mailtest::TestAddress(1), "10");
     tool_ = StartTool();
     ASSERT_TRUE(
         WaitUntil([&] { return FindTopWindow("ZentriMailChecker", {}, tool_.Pid(), true) != nullptr; }, Ms(20000)));
@@ -188,7 +188,7 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     mailtest::FillMaildir(L"anna", 3);
     mailtest::FillMaildir(L"bert", 1);
     platform::DeleteSetting(platform::kSettingsApp, "Config", "Firstrun");
-    platform::WriteSetting(platform::kSettingsApp, "Config", "Host", "127.0.0.1");
+    platform::WriteSetting(platform::kSettingsApp, "Config", "Host", mailtest::TestAddress(1));
     platform::WriteSetting(platform::kSettingsApp, "Config", "User", "bert");
     platform::WriteSetting(platform::kSettingsApp, "Config", "Passwd", "Bert-Pass2");
     platform::WriteSetting(platform::kSettingsApp, "Config", "startup", "check");
@@ -281,7 +281,7 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     ASSERT_TRUE(WaitUntil([&] { return Dialog() == nullptr; }));
     mailtest::ExpectStoredMail(std::string(platform::kSettingsApp),
                                {{"emailadd", "anna@example.org"},
-                                {"Host", "127.0.0.1"},
+                                {"Host", mailtest::TestAddress(1)},
                                 {"User", "anna"},
                                 {"Interval", "1a"},
                                 {"Timeout", "30"},
