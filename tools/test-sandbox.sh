@@ -54,6 +54,11 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 if [ -n "$net" ]; then
+  # 127.0.0.1 is also where the mail benchmark and a plain run of the mail tests listen: wait for them.
+  if [ "$net" = 127.0.0 ]; then
+    exec 8>/tmp/zentri-mail.lock
+    flock 8
+  fi
   dovecot_root="$work/dovecot"
   bash "$here/tests/mail/dovecot.sh" start "$dovecot_root" "$net"
   export ZENTRI_TEST_NET=$net ZENTRI_DOVECOT_ROOT=$dovecot_root
