@@ -360,8 +360,10 @@ void ProposeNumber(Form5& f) {
     if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.numberBox, platform::FormatNumber(*n + 1));
 }
 
+// Only the next proposal rests on it (the record is stored already), and the duplicate test checks
+// whatever number is proposed: a refused write is let go.
 void SaveLastNumber(Form5& f) {
-    platform::WriteSetting(platform::keys::kAddNumber, platform::WindowTextUtf8(f.numberBox));
+    (void)platform::WriteSetting(platform::keys::kAddNumber, platform::WindowTextUtf8(f.numberBox));
 }
 
 // Writes the controls into the target row and stores it; false (cursor not moved) when refused.

@@ -74,8 +74,8 @@ void ShowOdoReading(HWND mainWindow) {
     SetDlgItemTextW(mainWindow, IDC_ODO_LABEL1, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
 }
 
-void SaveOdoDistance() {
-    platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
+bool SaveOdoDistance() {
+    return platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
 }
 
 std::optional<OdoPoint> CursorPosition() {

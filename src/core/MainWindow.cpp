@@ -64,7 +64,8 @@ void StartChecks(FormMain&) {
         if (platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
                              MB_YESNO | MB_ICONQUESTION, "设置") == platform::kAnswerYes)
             mail::ShowMailSettings();
-        platform::WriteSetting(platform::keys::kFirstrun, "yes");
+        // Not kept, the question only comes again at the next start.
+        (void)platform::WriteSetting(platform::keys::kFirstrun, "yes");
     }
     if (platform::ReadSetting(platform::keys::kStartup) == "check") mail::StartMailChecker();
 }
@@ -105,7 +106,8 @@ BOOL CALLBACK DestroyOther(HWND hwnd, LPARAM mainWindow) {
 void Form_Unload(FormMain& f) {
     if (f.unloading) return;
     f.unloading = true;
-    SaveOdoDistance();
+    // The last save at close; the user hears of a distance that was not kept.
+    if (!SaveOdoDistance()) platform::TellNotSaved(nullptr);
     hotkeys::UnRegHk();
     hotkeys::UnRegPowIe();
     hotkeys::RemoveHkWndProc(f.hwnd);

@@ -72,7 +72,11 @@ void CmdOk_Click(FrmUnits& f) {
         }
     }
     ApplyUnit(Odo, Odo.UnitIndex);
-    platform::WriteSetting(platform::keys::kCurrentUnit, std::to_string(Odo.UnitIndex));
+    if (!platform::WriteSetting(platform::keys::kCurrentUnit, std::to_string(Odo.UnitIndex))) {
+        // The unit applies now; the dialog stays so the user may try to keep it again.
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 

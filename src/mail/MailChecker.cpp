@@ -266,7 +266,11 @@ void mnuOptionsConfigurar_Click(FrmMain&) {
 
 void startww_Click(FrmMain& f) {
     if (!MenuChecked(f, kCmdStartww)) {
-        platform::WriteSetting(platform::keys::kStartup, "check");
+        // The tick shows what the store holds.
+        if (!platform::WriteSetting(platform::keys::kStartup, "check")) {
+            platform::TellNotSaved(f.hwnd);
+            return;
+        }
         SetMenuCheck(f, kCmdStartww, true);
     } else {
         platform::DeleteSetting(platform::keys::kStartup);

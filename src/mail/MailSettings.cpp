@@ -35,11 +35,11 @@ std::string UnprotectPassword(const std::string& stored) {
     return clear ? *clear : stored;
 }
 
-void WritePassword(const std::string& clear) {
+bool WritePassword(const std::string& clear) {
     std::string stored = ProtectPassword(clear);
     // Never fall back to the clear text: a password that cannot be protected is not stored.
-    if (stored.empty() && !clear.empty()) return;
-    platform::WriteSetting(platform::keys::kMailPasswd, stored, MailAppName());
+    if (stored.empty() && !clear.empty()) return false;
+    return platform::WriteSetting(platform::keys::kMailPasswd, stored, MailAppName());
 }
 
 void LoadMailSettings() {

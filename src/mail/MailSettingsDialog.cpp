@@ -124,7 +124,8 @@ void LoadFields(FrmConfigurar& f) {
     SetText(f.txtSound, m.Sound);
 }
 
-void SaveFields(FrmConfigurar& f) {
+// Every key is written whatever the one before gave; false when any was not stored.
+bool SaveFields(FrmConfigurar& f) {
     const SettingsFields v = ReadBoxes(f);
     MailSettingsData& m = MailSettings;
     m.Host = v.host;
@@ -137,16 +138,17 @@ void SaveFields(FrmConfigurar& f) {
     m.Sound = v.sound;
 
     const std::string app = MailAppName();
-    platform::WriteSetting(platform::keys::kMailAddress, v.mailadd, app);
-    platform::WriteSetting(platform::keys::kMailHost, v.host, app);
-    platform::WriteSetting(platform::keys::kMailUser, v.user, app);
-    WritePassword(v.passwd);
-    platform::WriteSetting(platform::keys::kMailInterval, v.interval, app);
-    platform::WriteSetting(platform::keys::kMailProgram, v.program, app);
-    platform::WriteSetting(platform::keys::kMailArguments, v.arguments, app);
+    bool stored = platform::WriteSetting(platform::keys::kMailAddress, v.mailadd, app);
+    stored &= platform::WriteSetting(platform::keys::kMailHost, v.host, app);
+    stored &= platform::WriteSetting(platform::keys::kMailUser, v.user, app);
+    stored &= WritePassword(v.passwd);
+    stored &= platform::WriteSetting(platform::keys::kMailInterval, v.interval, app);
+    stored &= platform::WriteSetting(platform::keys::kMailProgram, v.program, app);
+    stored &= platform::WriteSetting(platform::keys::kMailArguments, v.arguments, app);
     // The TimeOut key, in the spelling this dialog has always written.
-    platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
-    platform::WriteSetting(platform::keys::kMailSound, v.sound, app);
+    stored &= platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
+    stored &= platform::WriteSetting(platform::keys::kMailSound, v.sound, app);
+    return stored;
 }
 
 void ShowPage(FrmConfigurar& f, int index) {
@@ -176,7 +178,11 @@ bool ValidateFields(FrmConfigurar& f) {
 
 void CmdOk_Click(FrmConfigurar& f) {
     if (!ValidateFields(f)) return;
-    SaveFields(f);
+    if (!SaveFields(f)) {
+        // The checker runs with the new values; the dialog stays for another try.
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,11 @@ inline int MsgBox(const std::string& text, unsigned style = 0, const std::option
                   HWND owner = nullptr) {
     return World().ShowMessage(owner, text, title, style);
 }
+
+// What a user is told when settings they saved did not reach the settings store.
+inline constexpr std::string_view kNotSavedText = "设置没有保存成功，请再试一次。";
+// Tells it over `owner` (or with no owner when null) through the seam.
+inline void TellNotSaved(HWND owner) { MsgBox(std::string(kNotSavedText), MB_OK | MB_ICONEXCLAMATION, std::nullopt, owner); }
 
 // Folder of the running program, without a trailing separator.
 std::string ProgramFolder();

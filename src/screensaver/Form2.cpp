@@ -129,14 +129,19 @@ void Command1_Click(Form2& f) {
     if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), f.comFileName.c_str());
 }
 
+// Every key is written whatever the one before gave; a refused write keeps the window for another try.
 void Command2_Click(Form2& f) {
-    platform::WriteSetting(platform::keys::kSaverFile, platform::WindowTextUtf8(Item(f, kIdFileName)));
+    bool stored = platform::WriteSetting(platform::keys::kSaverFile, platform::WindowTextUtf8(Item(f, kIdFileName)));
     auto quality = static_cast<int>(SendMessageW(Item(f, kIdQuality), CB_GETCURSEL, 0, 0));
-    platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
+    stored &= platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
     bool looped = SendMessageW(Item(f, kIdLooped), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
-    platform::WriteSetting(platform::keys::kSaverSpeed,
-                           std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    stored &= platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
+    stored &= platform::WriteSetting(platform::keys::kSaverSpeed,
+                                     std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    if (!stored) {
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 
