@@ -176,6 +176,14 @@ void ShowPopup(FrmMain& f) {
     SetFocus(f.aceptar);
 }
 
+// The waiting pictures go round from where the last wait left them.
+void TurnWaitIcon(FrmMain& f, const std::string& tip) {
+    if (CheckerState.IconFrame == 0) CheckerState.IconFrame = IDI_MAIL_WAIT1;
+    ChangeIcon(f, CheckerState.IconFrame, tip);
+    CheckerState.IconFrame = static_cast<int16_t>(CheckerState.IconFrame + 10);
+    if (CheckerState.IconFrame > IDI_MAIL_WAIT4) CheckerState.IconFrame = IDI_MAIL_WAIT1;
+}
+
 // One POP3 dialogue, from connect to one of its three ends.
 void Check(FrmMain& f) {
     std::string error;
@@ -184,7 +192,7 @@ void Check(FrmMain& f) {
         return;
     }
     const WaitHooks hooks{[&f] { return Pump(f); },
-                          [&f, tip = LoadText(IDS_MAIL_WAITING)](int frame) { ChangeIcon(f, frame, tip); }};
+                          [&f, tip = LoadText(IDS_MAIL_WAITING)] { TurnWaitIcon(f, tip); }};
     Pop3Dialogue dialogue(MailSettings.User, MailSettings.Passwd);
     std::string reply;
     Pop3Dialogue::Answer next{};

@@ -14,7 +14,6 @@ namespace mail {
 
 MailSettingsData MailSettings;
 CheckerRecords CheckerState;
-std::string AddinstText;
 
 std::string MailAppName() { return platform::ProgramName(); }
 
@@ -58,7 +57,7 @@ void LoadMailSettings() {
     m.Arguments = platform::ReadSetting(platform::keys::kMailArguments, app);
     m.TimeOut = platform::ReadSetting(platform::keys::kMailTimeOut, app);
     m.Sound = platform::ReadSetting(platform::keys::kMailSound, app);
-    AddinstText = platform::ReadInstallMarker(platform::kAddinstMarker);
+    platform::AddinstText = platform::ReadInstallMarker(platform::kAddinstMarker);
 }
 
 void StartMailChecker() {

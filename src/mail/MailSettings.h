@@ -31,8 +31,6 @@ struct CheckerRecords {
     std::string IconTip;
 };
 extern CheckerRecords CheckerState;
-// The address book's install marker as LoadMailSettings last read it.
-extern std::string AddinstText;
 
 inline constexpr std::string_view kMailSection = platform::keys::kConfig;
 
