@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/MainWindow.h"
+#include "core/PackedBitmap.h"
 #include "platform/ModalWindow.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
@@ -19,7 +20,6 @@
 #include "res/core_ids.h"
 #include "res/ids.h"
 #include "res/skin_ids.h"
-#include "skin/PackedBitmap.h"
 #include "skin/VendorLinks.h"
 
 namespace core {
@@ -83,7 +83,7 @@ void Show(HWND hwnd, int id) { ShowWindow(GetDlgItem(hwnd, id), SW_SHOW); }
 
 void Form_Load(Startup& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    s.picture.reset(skin::LoadPackedBitmap(inst, IDB_SPLASH));
+    s.picture.reset(LoadPackedBitmap(inst, IDB_SPLASH));
     s.font = platform::SimSunFont(-12);
     s.bold = platform::SimSunFont(-16, FW_BOLD);
     s.hand.reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
