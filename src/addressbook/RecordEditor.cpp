@@ -610,7 +610,7 @@ void OnCommand(Form5& f, int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
         case kIdFind:
-            Form7_ShowModal(f.hwnd);
+            ShowSearchWindowModal(f.hwnd);
             break;
         case kIdAdd:
             Command6_Click(f);
@@ -905,7 +905,7 @@ Form5* Form_Load() {
 
 }  // namespace
 
-int Form5_Run() {
+int RunAddressBook() {
     std::optional<platform::UniqueHandle> instance =
         platform::StartProgram(kRecordEditorCaption, L"Linvora", kAlreadyRunning, kAttention);
     if (!instance) return 0;

@@ -31,7 +31,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR i
 
 void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
     std::string shown = TickOdometer(Odo, CursorPosition(), ScreenTwipsPerPixel(), UserDecimalSeparator());
-    HWND label = GetDlgItem(mainWindow, IDC_ODO_LABEL1);
+    HWND label = GetDlgItem(mainWindow, IDC_ODO_READING);
     if (!label) return;
     wchar_t now[64] = {};
     GetWindowTextW(label, now, 64);
@@ -44,7 +44,7 @@ void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
 void CreateOdoLabel(HWND mainWindow) {
     DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
     HWND label = CreateWindowExW(0, L"STATIC", L"Label1", style, kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight,
-                                 mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
+                                 mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_READING)),
                                  GetModuleHandleW(nullptr), nullptr);
     if (!label) return;
     HFONT font = platform::SimSunFont(-12).release();
@@ -71,7 +71,7 @@ void SetOdoTimer(HWND mainWindow, bool on) {
 }
 
 void ShowOdoReading(HWND mainWindow) {
-    SetDlgItemTextW(mainWindow, IDC_ODO_LABEL1, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
+    SetDlgItemTextW(mainWindow, IDC_ODO_READING, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
 }
 
 bool SaveOdoDistance() {

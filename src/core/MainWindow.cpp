@@ -76,7 +76,7 @@ void Form_Load(FormMain& f) {
         ShowWindow(f.hwnd, SW_SHOW);
     }
     MainHwnd = f.hwnd;
-    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }, kTrayCallback, Form2_Show};
+    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }, kTrayCallback, ShowQuickPanel};
     if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
     if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
     hotkeys::InstallHkWndProc(f.hwnd);

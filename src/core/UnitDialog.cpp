@@ -42,7 +42,7 @@ struct FrmUnits {
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_OPT0 + index); }
+HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_FIRST_UNIT + index); }
 
 void Form_Load(FrmUnits& f) {
     HWND hwnd = f.hwnd;
@@ -55,7 +55,7 @@ void Form_Load(FrmUnits& f) {
     bool first = true;
     for (const OptionPlace& o : kOptions) {
         DWORD style = BS_AUTORADIOBUTTON | WS_TABSTOP | (first ? WS_GROUP : 0);
-        skin::CreateControl(hwnd, "BUTTON", OdoUnit[o.index].name, style, IDC_UNITS_OPT0 + o.index, o.rect);
+        skin::CreateControl(hwnd, "BUTTON", OdoUnit[o.index].name, style, IDC_UNITS_FIRST_UNIT + o.index, o.rect);
         first = false;
     }
     skin::XpButton::Create(hwnd, IDC_UNITS_OK, "确定", {600, 2400, 1200, 375});
@@ -119,10 +119,7 @@ constexpr WNDPROC WndProc = skin::SkinWindowProc<FrmUnits, OwnMessages>;
 }  // namespace
 
 void FrmUnits_ShowModal(HWND owner) {
-    if (HWND open = platform::FindThreadWindow(kFrmUnitsClass)) {  // one instance: bring it forward
-        SetForegroundWindow(open);
-        return;
-    }
+    if (platform::BringOpenOneForward(kFrmUnitsClass)) return;  // one instance
     HICON icon = MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(MainHwnd, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kFrmUnitsClass, WndProc, icon);
     FrmUnits* state = platform::CreateWithState(std::make_unique<FrmUnits>(), [&](FrmUnits* s) {

@@ -125,15 +125,13 @@ struct Form3 {
 void Imclose_Click(Form3& f) { DestroyWindow(f.hwnd); }
 
 Form3::Form3()
-    : skin(skin::SkinSpec{kWidthTwips,
-                          kHeightTwips,
-                          kForm3Caption,
-                          {360, kHeightTwips - 680, 3700, 375},
-                          kWidthTwips - 590,
-                          kHeightTwips - 720,
-                          true,
-                          skin::kTitleIconSource,
-                          [this] { Imclose_Click(*this); }}) {}
+    : skin(skin::SkinSpec{.widthTwips = kWidthTwips,
+                          .heightTwips = kHeightTwips,
+                          .caption = kHotkeyEditorCaption,
+                          .label9 = {360, kHeightTwips - 680, 3700, 375},
+                          .vxLeft = kWidthTwips - 590,
+                          .vxTop = kHeightTwips - 720,
+                          .onClose = [this] { Imclose_Click(*this); }}) {}
 
 // ---- small helpers ----
 
@@ -668,11 +666,11 @@ constexpr WNDPROC WndProc = skin::SkinWindowProc<Form3, OwnMessages, KeyBoxColou
 // Creates and loads the editor and shows page 1; null when it could not be made.
 HWND Open(HWND owner, bool modeless) {
     HICON icon = Host.owner ? reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)) : nullptr;
-    skin::RegisterSkinClass(kForm3Class, WndProc, icon);
+    skin::RegisterSkinClass(kHotkeyEditorClass, WndProc, icon);
     auto made = std::make_unique<Form3>();
     made->modeless = modeless;
     Form3* state = platform::CreateWithState(
-        std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kForm3Class, s->skin.Spec(), s, owner); });
+        std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kHotkeyEditorClass, s->skin.Spec(), s, owner); });
     if (!state) return nullptr;
     HWND hwnd = state->hwnd;
     // The frames paint no inside of their own: the window's paint must reach under them.
@@ -686,23 +684,16 @@ HWND Open(HWND owner, bool modeless) {
     return hwnd;
 }
 
-bool BringOpenToFront() {
-    HWND open = platform::FindThreadWindow(kForm3Class);
-    if (!open) return false;
-    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
-    SetForegroundWindow(open);
-    return true;
-}
 
 }  // namespace
 
-void Form3_ShowModal(HWND owner) {
-    if (BringOpenToFront()) return;
+void ShowHotkeyEditorModal(HWND owner) {
+    if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
     if (HWND hwnd = Open(owner, false)) platform::RunModal(hwnd, owner);
 }
 
-void Form3_Show() {
-    if (BringOpenToFront()) return;
+void ShowHotkeyEditor() {
+    if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
     if (HWND hwnd = Open(nullptr, true)) platform::AddModeless(hwnd);
 }
 

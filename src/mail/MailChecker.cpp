@@ -54,7 +54,7 @@ struct FrmMain {
     // only when no handler is running any more.
     int busy = 0;
     bool gone = false;
-    bool ownedByWindow = false;  // until the creation succeeded, frmMain_Load frees it
+    bool ownedByWindow = false;  // until the creation succeeded, OpenCheckerWindow frees it
     bool quitSeen = false;
 };
 
@@ -499,7 +499,7 @@ HWND CheckerIconWindow() {
     return f ? f->trayIcon : nullptr;
 }
 
-bool frmMain_Load() {
+bool OpenCheckerWindow() {
     if (CheckerWindow()) return true;
     RegisterClasses();
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -517,7 +517,7 @@ bool frmMain_Load() {
     return !Abandoned(*state);
 }
 
-void frmMain_AddIconAgain() {
+void AddCheckerIconAgain() {
     FrmMain* f = Loaded();
     if (!f || f->iconUp) return;
     f->iconUp = AddTrayIcon(f->trayIcon, IDI_MAIL_EMPTY, kIconTipStarted);

@@ -71,8 +71,8 @@ void StartMailChecker() {
 }
 
 void ShowCheckerTrayIcon() {
-    if (!CheckerWindow() && !frmMain_Load()) return;
-    frmMain_AddIconAgain();
+    if (!CheckerWindow() && !OpenCheckerWindow()) return;
+    AddCheckerIconAgain();
 }
 
 bool HasSoundDevice() { return platform::World().WaveOutDeviceCount() > 0; }

@@ -402,26 +402,17 @@ HWND Open(HWND owner) {
     return hwnd;
 }
 
-bool BringOpenOneForward() {
-    HWND open = MailSettingsWindow();
-    if (!open) return false;
-    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
-    SetWindowPos(open, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(open);
-    return true;
-}
-
 }  // namespace
 
 HWND MailSettingsWindow() { return platform::FindThreadWindow(kSettingsDialogClass); }
 
 void ShowMailSettings() {
-    if (BringOpenOneForward()) return;
+    if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
     if (HWND hwnd = Open(nullptr)) platform::AddModeless(hwnd);
 }
 
 void ShowMailSettingsModal(HWND owner) {
-    if (BringOpenOneForward()) return;
+    if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
     HWND hwnd = Open(owner);
     if (!hwnd) return;
     platform::AddModeless(hwnd);  // keys still reach it while a check runs the messages

@@ -1,6 +1,6 @@
 // The settings window. It reads the four settings when it opens and writes them all, in order, only
 // on 确定; 取消, Esc and the close box leave them as they were.
-#include "screensaver/Form2.h"
+#include "screensaver/SettingsWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -223,10 +223,10 @@ HMENU CreateForm2Menu() {
 
 }  // namespace
 
-HWND ShowForm2(HINSTANCE instance) {
+HWND ShowSettingsWindow(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    RegisterFormClass(instance, kForm2Class, Form2Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+    RegisterFormClass(kSettingsWindowClass, Form2Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                       LoadIconW(instance, MAKEINTRESOURCEW(IDI_GLIMORA)));
     auto state = std::make_unique<Form2>();
     state->font = platform::SimSunFont(platform::PointsFontHeight(9));
@@ -234,7 +234,7 @@ HWND ShowForm2(HINSTANCE instance) {
     RECT frame{0, 0, platform::TwipsToPixels(kClientWidthTwips), platform::TwipsToPixels(kClientHeightTwips)};
     AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
     HMENU menu = CreateForm2Menu();
-    Form2* f = CreateForm(instance, kForm2Class, platform::Widen(kCaption), kStyle,
+    Form2* f = CreateForm(instance, kSettingsWindowClass, platform::Widen(kCaption), kStyle,
                           {frame.right - frame.left, frame.bottom - frame.top}, menu, std::move(state));
     if (!f) {
         DestroyMenu(menu);

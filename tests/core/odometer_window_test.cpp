@@ -143,7 +143,7 @@ protected:
         core::InitMouse(main_);
         platform::DeleteSetting(platform::kSettingsApp, "Config", core::kCurrentUnitKey);
     }
-    std::string Label1() const { return ItemText(main_, IDC_ODO_LABEL1); }
+    std::string Label1() const { return ItemText(main_, IDC_ODO_READING); }
     bool TimerWasRunning() const { return KillTimer(main_, core::kTmrSysId) != FALSE; }
 
     FakeWorld world_;
@@ -170,9 +170,9 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
         core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
         [&](HWND dialog) {
             for (int i = 0; i < 6; ++i)
-                if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
                     checkedAtLoad.push_back(i);
-            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 3), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 3), BM_CLICK, 0, 0);
             PostClick(dialog, IDC_UNITS_OK);
             WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
         });
@@ -229,7 +229,7 @@ TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {
         WithWindow(
             core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
             [&](HWND dialog) {
-                SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 4), BM_CLICK, 0, 0);
+                SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 4), BM_CLICK, 0, 0);
                 c.close(dialog);
                 closed = WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
             });
@@ -250,7 +250,7 @@ TEST_F(OdoWindows, ResetAnsweredOkShowsZeroAtOnceAndCloses) {
         core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
         [&](HWND dialog) {
             // An unconfirmed choice of unit goes with the dialog.
-            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 0), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 0), BM_CLICK, 0, 0);
             PostClick(dialog, IDC_UNITS_RESET);
             WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
         });
@@ -296,13 +296,13 @@ struct AboutView {
 
 AboutView ReadAbout(HWND w) {
     AboutView v;
-    v.version = ItemText(w, IDC_STARTUP_LABEL4);
-    v.product = ItemText(w, IDC_STARTUP_LABEL6);
-    v.sysInfo = ItemText(w, IDC_STARTUP_LABEL7);
-    v.home = ItemText(w, IDC_STARTUP_LABEL5);
-    v.mailbox = ItemText(w, IDC_STARTUP_LABEL8);
+    v.version = ItemText(w, IDC_STARTUP_VERSION);
+    v.product = ItemText(w, IDC_STARTUP_PRODUCT);
+    v.sysInfo = ItemText(w, IDC_STARTUP_SYSINFO);
+    v.home = ItemText(w, IDC_STARTUP_HOMEPAGE);
+    v.mailbox = ItemText(w, IDC_STARTUP_MAILBOX);
     v.linksShown = true;
-    for (int id : {IDC_STARTUP_LABEL4, IDC_STARTUP_LABEL5, IDC_STARTUP_LABEL7, IDC_STARTUP_LABEL8})
+    for (int id : {IDC_STARTUP_VERSION, IDC_STARTUP_HOMEPAGE, IDC_STARTUP_SYSINFO, IDC_STARTUP_MAILBOX})
         v.linksShown = v.linksShown && IsWindowVisible(GetDlgItem(w, id));
     return v;
 }
@@ -325,8 +325,8 @@ TEST_F(OdoWindows, AboutTakesOverTheSplashAndStaysUntilClicked) {
             first = ReadAbout(w);
             // Past the splash's 8 s: the about window does not close by itself.
             first.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(9000));
-            ClickChild(w, IDC_STARTUP_LABEL5);
-            ClickChild(w, IDC_STARTUP_LABEL8);
+            ClickChild(w, IDC_STARTUP_HOMEPAGE);
+            ClickChild(w, IDC_STARTUP_MAILBOX);
             WaitUntil([&] { return world_.opens == 2; }, Ms(3000));
             ClickClient(w, 200, 60);  // the picture
             WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
@@ -405,7 +405,7 @@ TEST_F(OdoWindows, SysInfoWithoutTheKeysSaysSoAndTheWindowStays) {
     WithWindow(
         core::kStartupClass, [] { core::Startup_ShowAbout(); },
         [&](HWND w) {
-            ClickChild(w, IDC_STARTUP_LABEL7);
+            ClickChild(w, IDC_STARTUP_SYSINFO);
             WaitUntil([&] { return world_.messages == 1; }, Ms(3000));
             stayed = IsWindow(w) != FALSE;
             ClickClient(w, 200, 60);

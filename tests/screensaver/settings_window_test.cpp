@@ -8,7 +8,7 @@
 #include "automation/label_fit.h"
 #include "automation/refused_settings.h"
 #include "platform/World.h"
-#include "screensaver/Form2.h"
+#include "screensaver/SettingsWindow.h"
 #include "tests/screensaver/saver_fixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
     void Open(const Stored& stored) {
         savertest::Store(stored);
         Launch("/c");
-        win_ = WaitWindow(saver::kForm2Class);
+        win_ = WaitWindow(saver::kSettingsWindowClass);
         ASSERT_TRUE(win_) << "no settings window";
     }
 
