@@ -884,9 +884,13 @@ Form5* Form_Load() {
         return nullptr;
     }
     Form5* raw = f;
-    f->skin.Spec() =
-        skin::SkinSpec{kWidthTwips, kHeightTwips, kRecordEditorCaption,   {240, 7200, 3975, 495},        6600,
-                       7110,        true,         skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
+    f->skin.Spec() = skin::SkinSpec{.widthTwips = kWidthTwips,
+                                    .heightTwips = kHeightTwips,
+                                    .caption = kRecordEditorCaption,
+                                    .label9 = {240, 7200, 3975, 495},
+                                    .vxLeft = 6600,
+                                    .vxTop = 7110,
+                                    .onClose = [raw] { Imclose_Click(*raw); }};
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
     HICON icon = static_cast<HICON>(

@@ -34,15 +34,14 @@ constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏
 
 // The main window's skin: its Label9 and Vx places, and the title icon at its own size.
 skin::SkinSpec MainSkinSpec() {
-    return {kMainWidthTwips,
-            kMainHeightTwips,
-            kMainCaption,
-            {360, 5160, 3495, 495},
-            6120,
-            5070,
-            true,
-            {0, 0, 340, 340},
-            [] { FormMain_ImcloseClick(); }};
+    return {.widthTwips = kMainWidthTwips,
+            .heightTwips = kMainHeightTwips,
+            .caption = kMainCaption,
+            .label9 = {360, 5160, 3495, 495},
+            .vxLeft = 6120,
+            .vxTop = 5070,
+            .titleIconSource = {0, 0, 340, 340},
+            .onClose = [] { FormMain_ImcloseClick(); }};
 }
 
 struct FormMain {

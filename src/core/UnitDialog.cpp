@@ -35,10 +35,13 @@ struct FrmUnits {
     bool ownedByWindow = false;
 
     FrmUnits()
-        : skin(skin::SkinSpec{
-              5460, 4470, kFrmUnitsCaption, {360, 3790, 3700, 375}, 4870, 3750, true, skin::kTitleIconSource, [this] {
-                  Imclose_Click();
-              }}) {}
+        : skin(skin::SkinSpec{.widthTwips = 5460,
+                              .heightTwips = 4470,
+                              .caption = kFrmUnitsCaption,
+                              .label9 = {360, 3790, 3700, 375},
+                              .vxLeft = 4870,
+                              .vxTop = 3750,
+                              .onClose = [this] { Imclose_Click(); }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 

@@ -60,15 +60,14 @@ struct FrmConfigurar {
     bool ownedByWindow = false;
 
     FrmConfigurar()
-        : skin(skin::SkinSpec{6240,
-                              6135,
-                              kSettingsDialogCaption,
-                              {360, 5520, 3975, 375},
-                              5640,
-                              5430,
-                              false,
-                              skin::kTitleIconSource,
-                              [this] { Imclose_Click(); }}) {}
+        : skin(skin::SkinSpec{.widthTwips = 6240,
+                              .heightTwips = 6135,
+                              .caption = kSettingsDialogCaption,
+                              .label9 = {360, 5520, 3975, 375},
+                              .vxLeft = 5640,
+                              .vxTop = 5430,
+                              .minimiseActs = false,
+                              .onClose = [this] { Imclose_Click(); }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 

@@ -42,7 +42,13 @@ inline LRESULT CALLBACK TestFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 
 // The main window's numbers from the per-window table.
 inline skin::SkinSpec MainSpec() {
-    return {6720, 5805, " Velmo快捷小工具", {360, 5160, 3495, 495}, 6120, 5070, true, {0, 0, 340, 340}, {}};
+    return {.widthTwips = 6720,
+            .heightTwips = 5805,
+            .caption = " Velmo快捷小工具",
+            .label9 = {360, 5160, 3495, 495},
+            .vxLeft = 6120,
+            .vxTop = 5070,
+            .titleIconSource = {0, 0, 340, 340}};
 }
 
 class SkinWindowTest : public ::testing::Test {
