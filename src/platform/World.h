@@ -21,9 +21,11 @@ enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 struct OpenFileRequest {
     HWND owner = nullptr;
     std::vector<std::pair<std::string, std::string>> filters;
-    std::string initialDir;
-    std::string title;
+    std::string initialDir;  // none when empty
+    std::string title;       // the dialog's own when empty
     DWORD flags = 0;
+    std::optional<std::string> file;  // what the name box starts with; blanks when none
+    std::size_t fileChars = 255;      // the longest answer, its ending NUL included
 };
 
 class Outside {

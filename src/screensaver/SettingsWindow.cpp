@@ -30,7 +30,8 @@ constexpr char kHelpMenu[] = "帮助(&H)";
 constexpr char kAboutItem[] = "关于…";
 constexpr char kAboutText[] = "Zentri-Flash Screensaver\r\n版本：0.1beta\r\n作者：Velmo";
 // The open dialog's filter: one entry, "Flash文件", listing *.swf.
-constexpr wchar_t kFilter[] = L"Flash文件\0*.swf\0";
+constexpr char kFilterName[] = "Flash文件";
+constexpr char kFilterPatterns[] = "*.swf";
 constexpr const char* kQualityItems[] = {"低分辨率", "高分辨率", "自动降低分辨率", "自动升高分辨率"};
 // Where the window opens before any movie was saved: looping on and the threshold the movie window
 // uses for a missing `speed`, so the first 确定 stores what the screensaver did until then.
@@ -72,7 +73,7 @@ const ControlSpec kControls[] = {
 struct Form2 : FormBase {
     platform::UniqueHfont font;
     // The open dialog keeps the last chosen name and offers it again, as the window never sets it.
-    std::wstring comFileName;
+    std::string comFileName;
     HWND lastFocus = nullptr;  // the control to give the keys back to when the window is active again
 };
 
@@ -113,20 +114,18 @@ void Form_Load(Form2& f) {
 }
 
 void Command1_Click(Form2& f) {
-    std::vector<wchar_t> name(32768, L'\0');
-    f.comFileName.copy(name.data(), name.size() - 1);
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = f.hwnd;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = name.data();
-    ofn.nMaxFile = static_cast<DWORD>(name.size());
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    platform::OpenFileRequest request;
+    const HWND window = f.hwnd;
+    request.owner = window;
+    request.filters = {{kFilterName, kFilterPatterns}};
+    request.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    request.file = f.comFileName;  // the last one chosen, empty at first
+    request.fileChars = 32768;
     // Cancelling leaves the box as the user left it, typed text included.
-    if (!platform::OpenFileDialog(ofn)) return;
-    f.comFileName = name.data();
-    if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), f.comFileName.c_str());
+    std::optional<std::string> chosen = platform::World().ChooseOpenFile(request);
+    if (!chosen || !IsWindow(window)) return;
+    f.comFileName = *chosen;
+    if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), platform::Widen(f.comFileName).c_str());
 }
 
 // Every key is written whatever the one before gave; a refused write keeps the window for another try.
