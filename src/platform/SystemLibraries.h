@@ -33,8 +33,6 @@ struct WinsockCalls {
 };
 // Null when the library cannot be loaded or started.
 const WinsockCalls* Winsock();
-// Whether this process has loaded the library (for the tests).
-bool WinsockLoaded();
 // Closes a socket that Winsock() made.
 void CloseSocket(SOCKET s);
 // Here rather than beside the other handles, so that only the socket's users see Winsock.
