@@ -87,8 +87,7 @@ void Form_Load(Startup& s) {
     s.font = platform::SimSunFont(-12);
     s.bold = platform::SimSunFont(-16, FW_BOLD);
     s.hand.reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
-    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, s.hwnd, nullptr, inst, nullptr);
+    HWND tip = platform::CreateToolTips(s.hwnd);
     for (const LabelDesign& d : kLabels) {
         DWORD style = WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_NOTIFY | (d.shown ? WS_VISIBLE : 0);
         HWND label = CreateWindowExW(0, L"STATIC", d.text ? platform::Widen(d.text).c_str() : L"", style, d.place.left,

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 #include "platform/World.h"
 #include "res/ids.h"
@@ -459,28 +460,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void RegisterClasses() {
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    std::wstring cls = platform::Widen(kClass), iconCls = platform::Widen(kIconClass);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(inst, cls.c_str(), &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = inst;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = CreateSolidBrush(kBackground);
-        wc.lpszClassName = cls.c_str();
-        RegisterClassExW(&wc);
-    }
-    if (!GetClassInfoExW(inst, iconCls.c_str(), &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TrayIconProc;
-        wc.hInstance = inst;
-        wc.lpszClassName = iconCls.c_str();
-        RegisterClassExW(&wc);
-    }
+    platform::RegisterWindowClass(kClass, WndProc, {.backgroundColour = kBackground});
+    platform::RegisterWindowClass(kIconClass, TrayIconProc, {.arrowCursor = false});
 }
 
 }  // namespace

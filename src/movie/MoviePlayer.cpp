@@ -7,6 +7,8 @@
 #include "movie/MovieRenderer.h"
 #include "movie/swf_parser.h"
 #include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 
 namespace movie {
@@ -140,22 +142,12 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-bool RegisterPlayerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    if (GetClassInfoExW(instance, kClassName, &wc)) return true;
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = PlayerProc;
-    wc.hInstance = instance;
-    wc.hCursor = nullptr;  // the screensaver hides the cursor; the parent's shows through
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
 HWND CreateMoviePlayer(HWND parent, const RECT& bounds, const std::string& pathUtf8, const PlayOptions& options) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!RegisterPlayerClass(instance)) return nullptr;
+    // The screensaver hides the cursor; the parent's shows through.
+    if (!platform::RegisterWindowClass(platform::Narrow(kClassName), PlayerProc, {.arrowCursor = false})) return nullptr;
     auto owned = std::make_unique<MoviePlayerWindow>();
     owned->options = options;
     MoviePlayerWindow* state = platform::CreateWithState(std::move(owned), [&](MoviePlayerWindow* s) {
