@@ -15,6 +15,7 @@
 
 #include "automation/automation.h"
 #include "automation/label_fit.h"
+#include "automation/quiet_world.h"
 #include "core/MainWindow.h"
 #include "core/MainOdometer.h"
 #include "core/UnitDialog.h"
@@ -31,7 +32,7 @@ namespace {
 using namespace autom;
 
 // Answers message boxes as told and records what the program asked of the outside.
-class FakeWorld : public platform::Outside {
+class FakeWorld : public autom::QuietWorld {
 public:
     struct Shown {
         std::string text;
@@ -59,10 +60,6 @@ public:
         started.push_back(commandLine);
         return true;
     }
-    bool PlaySoundFile(const std::string&) override { return true; }
-    int WaveOutDeviceCount() override { return 0; }
-    void Beep() override {}
-    uint32_t TickMs() override { return 0; }
 
     std::mutex mutex;
     std::vector<Shown> shown;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/automation.h"
+#include "automation/quiet_world.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "res/skin_ids.h"
@@ -93,7 +94,7 @@ inline COLORREF PicturePixel(int id, int x, int y) {
 inline COLORREF StripPixel(int x, int y) { return PicturePixel(IDB_SKIN_STRIP, x, y); }
 
 // Records the shell opens; answers success.
-class ShellRecorder final : public platform::Outside {
+class ShellRecorder final : public autom::QuietWorld {
 public:
     struct Open {
         HWND owner;
@@ -105,19 +106,11 @@ public:
     ShellRecorder() { previous_ = platform::SetWorld(this); }
     ~ShellRecorder() override { platform::SetWorld(previous_); }
 
-    int ShowMessage(HWND, const std::string&, const std::optional<std::string>&, unsigned) override {
-        return platform::kAnswerOk;
-    }
     intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
                        const std::string& dir, int show) override {
         opens.push_back({owner, verb, file, params, dir, show});
         return 42;
     }
-    bool StartProcess(const std::string&, int) override { return true; }
-    bool PlaySoundFile(const std::string&) override { return true; }
-    int WaveOutDeviceCount() override { return 0; }
-    void Beep() override {}
-    uint32_t TickMs() override { return 0; }
 
 private:
     platform::Outside* previous_ = nullptr;
