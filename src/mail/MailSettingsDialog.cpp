@@ -205,14 +205,6 @@ void cmdBrowse_Click(FrmConfigurar& f, int index) {
     SetText(index == 0 ? f.txtProgram : f.txtSound, *chosen);
 }
 
-// txtInterval_KeyPress and txtTimeout_KeyPress: what is put in by other means is not filtered. Not
-// platform::MakeDigitsOnly: an input method's characters (WM_IME_CHAR) are filtered here too.
-LRESULT CALLBACK DigitBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if ((msg == WM_CHAR || msg == WM_IME_CHAR) && !DigitBoxAccepts(static_cast<unsigned>(wp))) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DigitBoxProc, id);
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
 // ---- the pages: each a frame that holds its own labels and boxes ----
 
 // A page passes its controls' notices and colour questions on to the dialog.
@@ -308,7 +300,7 @@ void CreateControls(FrmConfigurar& f) {
     Label(f, page, "秒钟", 1560, 2160, 720);
     for (HWND digits : {f.txtInterval, f.txtTimeout}) {
         SendMessageW(digits, EM_LIMITTEXT, 2, 0);
-        SetWindowSubclass(digits, DigitBoxProc, 1, 0);
+        platform::MakeDigitsOnly(digits);  // txtInterval_KeyPress and txtTimeout_KeyPress
     }
 
     page = Page(f, 3);
