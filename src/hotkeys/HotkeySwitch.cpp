@@ -5,7 +5,7 @@
 #include "hotkeys/HotkeyRegistration.h"
 #include "hotkeys/HotkeyState.h"
 #include "platform/Controls.h"
-#include "platform/Twips.h"
+#include "skin/SkinForm.h"
 #include "platform/Utf.h"
 #include "res/hotkeys_ids.h"
 
@@ -13,8 +13,8 @@ namespace hotkeys {
 namespace {
 
 // Bottom left of the panel: the picture, then its label.
-constexpr RECT kImage7Twips = {360, 4905, 600, 5145};
-constexpr RECT kLabel7Twips = {660, 4950, 1860, 5160};
+constexpr skin::TwipsRect kImage7Twips = {.left = 360, .top = 4905, .width = 240, .height = 240};
+constexpr skin::TwipsRect kLabel7Twips = {.left = 660, .top = 4950, .width = 1200, .height = 210};
 
 constexpr const wchar_t* kFontProp = L"Zentri.Hk.Font";
 constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
@@ -22,14 +22,6 @@ constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
 constexpr int kTipBuffer = 1024;
 
 HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr; }
-
-HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips, int id) {
-    return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
-                           platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
-                           platform::TwipsToPixels(twips.right - twips.left),
-                           platform::TwipsToPixels(twips.bottom - twips.top), parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
 
 TOOLINFOW ToolOf(HWND image) {
     TOOLINFOW ti{};
@@ -72,7 +64,8 @@ LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
 }  // namespace
 
 void CreateHotkeySwitch(HWND mainWindow) {
-    HWND image = CreateChild(mainWindow, L"STATIC", "", SS_ICON | SS_CENTERIMAGE, kImage7Twips, IDC_HK_SWITCH_IMAGE);
+    HWND image = skin::CreateControl(mainWindow, "STATIC", "", SS_NOTIFY | SS_ICON | SS_CENTERIMAGE,
+                                     IDC_HK_SWITCH_IMAGE, kImage7Twips);
     if (image) {
         auto icon = static_cast<HICON>(
             LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HK_SWITCH), IMAGE_ICON, 16, 16, LR_SHARED));
@@ -88,7 +81,8 @@ void CreateHotkeySwitch(HWND mainWindow) {
             SetPropW(image, kTipProp, tip);
         }
     }
-    HWND label = CreateChild(mainWindow, L"STATIC", kSwitchOff, SS_LEFT, kLabel7Twips, IDC_HK_SWITCH_LABEL);
+    HWND label = skin::CreateControl(mainWindow, "STATIC", kSwitchOff, SS_NOTIFY | SS_LEFT, IDC_HK_SWITCH_LABEL,
+                                     kLabel7Twips);
     if (label) {
         HFONT font = platform::SimSunFont(-12).release();
         if (font) {

@@ -24,6 +24,7 @@
 #include "platform/World.h"
 #include "res/ids.h"
 #include "res/mail_ids.h"
+#include "skin/SkinForm.h"
 #include "skin/XpButton.h"
 
 namespace mail {
@@ -355,24 +356,14 @@ void OnCommand(FrmMain& f, UINT id) {
     }
 }
 
-HWND Child(FrmMain& f, const wchar_t* cls, const char* text, DWORD style, int leftTw, int topTw, int widthTw,
-           int heightTw, UINT id, HFONT font) {
-    HWND h = CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                             leftTw / platform::kTwipsPerPixel, topTw / platform::kTwipsPerPixel,
-                             widthTw / platform::kTwipsPerPixel, heightTw / platform::kTwipsPerPixel, f.hwnd,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return h;
-}
-
 void Form_Create(FrmMain& f) {
     f.font = platform::SimSunFont(-12, FW_NORMAL, DEFAULT_CHARSET);
     f.bigFont = platform::SimSunFont(-16, FW_BOLD, DEFAULT_CHARSET);
     f.trayIcon = CreateWindowExW(0, platform::Widen(kIconClass).c_str(), L"", WS_CHILD, 0, 0, 0, 0, f.hwnd, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-    f.lblTime = Child(f, L"STATIC", "", SS_CENTER, 1560, 240, 2415, 375, 0, f.font.get());
-    f.imgNewMail = Child(f, L"STATIC", "", SS_ICON, 360, 840, 555, 555, 0, f.font.get());
-    f.lblCount = Child(f, L"STATIC", "", SS_CENTER, 960, 840, 3645, 840, 0, f.bigFont.get());
+    f.lblTime = skin::CreateControl(f.hwnd, "STATIC", "", SS_CENTER, 0, {1560, 240, 2415, 375}, f.font.get());
+    f.imgNewMail = skin::CreateControl(f.hwnd, "STATIC", "", SS_ICON, 0, {360, 840, 555, 555}, f.font.get());
+    f.lblCount = skin::CreateControl(f.hwnd, "STATIC", "", SS_CENTER, 0, {960, 840, 3645, 840}, f.bigFont.get());
     skin::XpButton aceptar = skin::XpButton::Create(f.hwnd, kCmdAceptar, "知道了", {1080, 1800, 1215, 375});
     aceptar.SetFont(f.font.get());
     f.aceptar = aceptar.Hwnd();
