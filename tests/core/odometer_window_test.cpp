@@ -16,6 +16,7 @@
 #include "automation/automation.h"
 #include "automation/label_fit.h"
 #include "automation/quiet_world.h"
+#include "automation/refused_settings.h"
 #include "core/MainWindow.h"
 #include "core/MainOdometer.h"
 #include "core/UnitDialog.h"
@@ -180,6 +181,30 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
     EXPECT_EQ(core::Odo.Distance, before);
     EXPECT_TRUE(WaitUntil([&] { return Label1() == "001000.00米"; }, Ms(3000))) << Label1();
     EXPECT_EQ(world_.messages, 0);
+}
+
+// A unit the store refuses is told over the dialog, which stays for another try; the unit applies now.
+TEST_F(OdoWindows, UnitDialogOkRefusedIsToldAndTheDialogStays) {
+    Start("1", "945");
+    bool stayed = false;
+    WithWindow(
+        core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+        [&](HWND dialog) {
+            RefusedSettings refused(std::string(platform::kSettingsApp));
+            if (!refused.made()) return;
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 3), BM_CLICK, 0, 0);
+            PostClick(dialog, IDC_UNITS_OK);
+            WaitUntil([&] { return world_.messages > 0; }, Ms(5000));
+            stayed = IsWindow(dialog) != FALSE;
+        });
+    ASSERT_EQ(world_.messages, 1);
+    {
+        std::lock_guard lock(world_.mutex);
+        EXPECT_EQ(world_.shown[0].text, platform::kNotSavedText);
+    }
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(core::Odo.UnitIndex, 3);
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", core::kCurrentUnitKey, "none"), "none");
 }
 
 // The unit dialog and the about window show every label and option whole with their own fonts.
