@@ -1,7 +1,7 @@
 #pragma once
 // The contacts database: an SQLite file holding the table "adddata" with its index "number".
-// Each window owns a Connection and a TableCursor; the search window also a QueryDef and the
-// ResultCursors it opens. Every move of a table cursor is one indexed statement, so the table is
+// Each window owns a Connection and a TableCursor; the search window also a QueryDef, whose
+// listings it reads row by row with a RowReader. Every move of a table cursor is one indexed statement, so the table is
 // never read whole and never held in memory.
 #include <cstdint>
 #include <memory>
@@ -110,51 +110,14 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The rows of a query, in the statement's order, read once forward; MoveLast and RecordCount let a
-// caller count them first. Holds a read of the file open until closed or destroyed.
-class ResultCursor {
-public:
-    ResultCursor();
-    ~ResultCursor();
-    ResultCursor(ResultCursor&&) noexcept;
-    ResultCursor& operator=(ResultCursor&&) noexcept;
-    ResultCursor(const ResultCursor&) = delete;
-    ResultCursor& operator=(const ResultCursor&) = delete;
-
-    bool IsOpen() const;
-    void Close();
-    // Exact number of result rows.
-    int64_t RecordCount();
-    bool MoveFirst();
-    bool MoveLast();
-    bool MoveNext();
-    bool Eof() const;
-    // The rows ended in an engine error rather than at their end.
-    bool Failed() const;
-    std::string Field(std::string_view name) const;
-    std::optional<std::string> FieldValue(std::string_view name) const;
-    // For reading many rows: a column's position, found once (nullopt when the result has no such
-    // column), then its text on the current row, valid until the next move (a null reads as empty).
-    std::optional<int> ColumnIndex(std::string_view name) const;
-    std::string_view FieldAt(int column) const;
-
-private:
-    friend class QueryDef;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-
 // A temporary query on a connection; nothing of it is stored in the file.
 class QueryDef {
 public:
     explicit QueryDef(Connection& db);
-    // Every row whose name matches the user's pattern ("*" any run of characters, "?" exactly one,
-    // everything else only itself). The pattern reaches the engine only as a bound value.
-    ResultCursor OpenNameLike(std::string_view userPattern);
-    // "select * from adddata order by number"
-    ResultCursor OpenAllByNumber();
-    // The same two queries yielding only what identifies each row, in the same order: for a caller
-    // that reads the fields later, row by row, as it needs them. nullopt when the engine fails.
+    // What identifies each row whose name matches the user's pattern ("*" any run of characters,
+    // "?" exactly one, everything else only itself; the pattern reaches the engine only as a bound
+    // value), and of every row in the order of "number": for a caller that reads the fields later,
+    // row by row, as it needs them (RowReader). nullopt when the engine fails.
     std::optional<std::vector<int64_t>> NameLikeRowIds(std::string_view userPattern);
     std::optional<std::vector<int64_t>> AllByNumberRowIds();
     // The last listing met an engine error while reading its rows (not a query that could not be made).
@@ -162,7 +125,6 @@ public:
     const std::string& LastError() const;
 
 private:
-    ResultCursor Open(const std::string& sql, const std::string& countSql, std::optional<std::string> param);
     std::optional<std::vector<int64_t>> RowIds(const std::string& sql, std::optional<std::string> param);
 
     sqlite3* db_;

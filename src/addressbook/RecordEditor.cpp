@@ -360,8 +360,10 @@ void ProposeNumber(Form5& f) {
     if (std::optional<double> n = platform::ReadNumber(last)) SetText(f.numberBox, platform::FormatNumber(*n + 1));
 }
 
+// Only the next proposal rests on it (the record is stored already), and the duplicate test checks
+// whatever number is proposed: a refused write is let go.
 void SaveLastNumber(Form5& f) {
-    platform::WriteSetting(platform::keys::kAddNumber, platform::WindowTextUtf8(f.numberBox));
+    (void)platform::WriteSetting(platform::keys::kAddNumber, platform::WindowTextUtf8(f.numberBox));
 }
 
 // Writes the controls into the target row and stores it; false (cursor not moved) when refused.
@@ -608,7 +610,7 @@ void OnCommand(Form5& f, int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
         case kIdFind:
-            Form7_ShowModal(f.hwnd);
+            ShowSearchWindowModal(f.hwnd);
             break;
         case kIdAdd:
             Command6_Click(f);
@@ -882,9 +884,13 @@ Form5* Form_Load() {
         return nullptr;
     }
     Form5* raw = f;
-    f->skin.Spec() =
-        skin::SkinSpec{kWidthTwips, kHeightTwips, kRecordEditorCaption,   {240, 7200, 3975, 495},        6600,
-                       7110,        true,         skin::kTitleIconSource, [raw] { Imclose_Click(*raw); }};
+    f->skin.Spec() = skin::SkinSpec{.widthTwips = kWidthTwips,
+                                    .heightTwips = kHeightTwips,
+                                    .caption = kRecordEditorCaption,
+                                    .label9 = {240, 7200, 3975, 495},
+                                    .vxLeft = 6600,
+                                    .vxTop = 7110,
+                                    .onClose = [raw] { Imclose_Click(*raw); }};
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
     HICON icon = static_cast<HICON>(
@@ -903,7 +909,7 @@ Form5* Form_Load() {
 
 }  // namespace
 
-int Form5_Run() {
+int RunAddressBook() {
     std::optional<platform::UniqueHandle> instance =
         platform::StartProgram(kRecordEditorCaption, L"Linvora", kAlreadyRunning, kAttention);
     if (!instance) return 0;

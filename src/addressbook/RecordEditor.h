@@ -58,6 +58,6 @@ enum EditorControl : int {
 constexpr int FieldBoxId(int i) { return kIdNumberBox + i; }
 
 // The whole program: single-instance test, database, window, message loop. Returns the exit code.
-int Form5_Run();
+int RunAddressBook();
 
 }  // namespace addressbook

@@ -365,9 +365,9 @@ HWND Create(HWND owner, const std::string& databasePath, bool modal) {
 
 }  // namespace
 
-HWND Form7_Load(HWND owner, const std::string& databasePath) { return Create(owner, databasePath, false); }
+HWND LoadSearchWindow(HWND owner, const std::string& databasePath) { return Create(owner, databasePath, false); }
 
-void Form7_ShowModal(HWND owner) {
+void ShowSearchWindowModal(HWND owner) {
     HWND hwnd = Create(owner, DatabasePath(platform::ProgramFolder()), true);
     if (!hwnd) return;
     // The window's own loop until it is unloaded; a quit request ends it and is passed on.

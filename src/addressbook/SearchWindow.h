@@ -32,10 +32,10 @@ inline constexpr const char* kSearchNotFoundTitle = kLookupFailedTitle;
 inline constexpr long long kSearchReadMapBytes = 256LL << 20;
 
 // The editor's 查找: loads the window, shows it modal over `owner` and returns once it is closed.
-void Form7_ShowModal(HWND owner);
+void ShowSearchWindowModal(HWND owner);
 
 // Creates and loads the window on the database file at `databasePath`, shown but not modal (for
 // programs that drive it themselves). Null when the database could not be opened (already said).
-HWND Form7_Load(HWND owner, const std::string& databasePath);
+HWND LoadSearchWindow(HWND owner, const std::string& databasePath);
 
 }  // namespace addressbook

@@ -3,4 +3,4 @@
 
 #include "addressbook/RecordEditor.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return addressbook::Form5_Run(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return addressbook::RunAddressBook(); }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "mail/MailSettings.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
 
@@ -10,7 +9,7 @@ namespace core {
 
 bool LaunchAddressBook() {
     // Exact, case and blanks included: only the installer's own text counts.
-    if (mail::AddinstText != platform::kAddinstExpected) {
+    if (platform::AddinstText != platform::kAddinstExpected) {
         platform::MsgBox(kAddressBookMissing, MB_ICONERROR, kAddressBookMissingTitle);
         return false;
     }

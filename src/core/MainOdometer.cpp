@@ -8,6 +8,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "res/core_ids.h"
+#include "skin/SkinForm.h"
 
 namespace core {
 
@@ -15,8 +16,8 @@ OdoState Odo;
 
 namespace {
 
-// Place of Label1 on the main window (twips at 15 per pixel): the first row of the status box.
-constexpr int kLabelLeft = 4500 / 15, kLabelTop = 3690 / 15, kLabelWidth = 1560 / 15, kLabelHeight = 240 / 15;
+// Place of Label1 on the main window: the first row of the status box.
+constexpr skin::TwipsRect kLabelTwips = {.left = 4500, .top = 3690, .width = 1560, .height = 240};
 constexpr UINT_PTR kLabelSubclass = 1;
 
 // Label1 owns its font; it goes with the label. It takes its own clicks (SS_NOTIFY), so a click on
@@ -31,7 +32,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR i
 
 void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
     std::string shown = TickOdometer(Odo, CursorPosition(), ScreenTwipsPerPixel(), UserDecimalSeparator());
-    HWND label = GetDlgItem(mainWindow, IDC_ODO_LABEL1);
+    HWND label = GetDlgItem(mainWindow, IDC_ODO_READING);
     if (!label) return;
     wchar_t now[64] = {};
     GetWindowTextW(label, now, 64);
@@ -42,10 +43,8 @@ void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 void CreateOdoLabel(HWND mainWindow) {
-    DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
-    HWND label = CreateWindowExW(0, L"STATIC", L"Label1", style, kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight,
-                                 mainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ODO_LABEL1)),
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND label = skin::CreateControl(mainWindow, "STATIC", "Label1", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, IDC_ODO_READING,
+                                     kLabelTwips);
     if (!label) return;
     HFONT font = platform::SimSunFont(-12).release();
     if (!font) return;
@@ -71,11 +70,11 @@ void SetOdoTimer(HWND mainWindow, bool on) {
 }
 
 void ShowOdoReading(HWND mainWindow) {
-    SetDlgItemTextW(mainWindow, IDC_ODO_LABEL1, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
+    SetDlgItemTextW(mainWindow, IDC_ODO_READING, platform::Widen(Reading(Odo, UserDecimalSeparator())).c_str());
 }
 
-void SaveOdoDistance() {
-    platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
+bool SaveOdoDistance() {
+    return platform::WriteSetting(platform::keys::kCurrentDistance, DistanceSetting(Odo.Distance, UserDecimalSeparator()));
 }
 
 std::optional<OdoPoint> CursorPosition() {

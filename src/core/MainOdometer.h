@@ -25,8 +25,8 @@ void InitMouse(HWND mainWindow);
 void SetOdoTimer(HWND mainWindow, bool on);
 // Puts the current reading into Label1 now.
 void ShowOdoReading(HWND mainWindow);
-// Stores the distance in "Config" / "Current Distance".
-void SaveOdoDistance();
+// Stores the distance in "Config" / "Current Distance"; false when the store refused it.
+bool SaveOdoDistance();
 
 // What the platform says now; nullopt when the cursor position cannot be read.
 std::optional<OdoPoint> CursorPosition();

@@ -20,7 +20,7 @@
 namespace core {
 namespace {
 
-void Op_Click(HWND main) { hotkeys::Form3_ShowModal(main); }
+void Op_Click(HWND main) { hotkeys::ShowHotkeyEditorModal(main); }
 void MouOpt_Click(HWND main) { FrmUnits_ShowModal(main); }
 void linvora_Click(HWND) { LaunchAddressBook(); }
 void mailoption_Click(HWND main) { mail::ShowMailSettingsModal(main); }
@@ -80,9 +80,9 @@ const PanelLabel kGroupLabels[] = {
 // odometer's Label1 takes the value place of the first row.
 constexpr skin::TwipsRect kFrame2{kRightColumn, 3570, kButtonWidth, 830};
 const PanelLabel kStatusLabels[] = {
-    {IDC_PANEL_LABEL2, "鼠标：", {3720, 3690, 780, 240}}, {IDC_PANEL_LABEL3, "时间：", {3720, 3930, 780, 240}},
-    {IDC_PANEL_LABEL4, "日期：", {3720, 4170, 780, 240}}, {IDC_PANEL_LABEL5, "time", {4500, 3930, 1560, 240}},
-    {IDC_PANEL_LABEL6, "date", {4500, 4170, 1560, 240}},
+    {IDC_PANEL_MOUSE_CAPTION, "鼠标：", {3720, 3690, 780, 240}}, {IDC_PANEL_TIME_CAPTION, "时间：", {3720, 3930, 780, 240}},
+    {IDC_PANEL_DATE_CAPTION, "日期：", {3720, 4170, 780, 240}}, {IDC_PANEL_TIME, "time", {4500, 3930, 1560, 240}},
+    {IDC_PANEL_DATE, "date", {4500, 4170, 1560, 240}},
 };
 
 void SetIfChanged(HWND label, const std::wstring& text) {
@@ -93,22 +93,22 @@ void SetIfChanged(HWND label, const std::wstring& text) {
 void CALLBACK Timer3_Timer(HWND main, UINT, UINT_PTR, DWORD) {
     wchar_t time[80] = {}, date[80] = {};
     if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 80) > 0)
-        SetIfChanged(GetDlgItem(main, IDC_PANEL_LABEL5), time);
+        SetIfChanged(GetDlgItem(main, IDC_PANEL_TIME), time);
     if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80) > 0)
-        SetIfChanged(GetDlgItem(main, IDC_PANEL_LABEL6), date);
+        SetIfChanged(GetDlgItem(main, IDC_PANEL_DATE), date);
 }
 
 }  // namespace
 
 void CreateMainPanel(HWND main) {
-    skin::CreateControl(main, "BUTTON", "", BS_GROUPBOX, IDC_PANEL_FRAME1, {240, 570, 6240, 4000});
+    skin::CreateControl(main, "BUTTON", "", BS_GROUPBOX, IDC_PANEL_BUTTON_FRAME, {240, 570, 6240, 4000});
     for (const PanelLabel& l : kGroupLabels)
         skin::CreateControl(main, "STATIC", l.text, SS_LEFT | SS_NOPREFIX, l.id, l.place);
     for (const PanelButton& b : kButtons) skin::XpButton::Create(main, b.id, b.caption, b.place).SetToolTip(b.tip);
 
-    skin::CreateControl(main, "BUTTON", "", BS_GROUPBOX, IDC_PANEL_FRAME2, kFrame2);
+    skin::CreateControl(main, "BUTTON", "", BS_GROUPBOX, IDC_PANEL_STATUS_FRAME, kFrame2);
     // The status rows share the odometer reading's font, so the box reads as one.
-    HFONT statusFont = GetWindowFont(GetDlgItem(main, IDC_ODO_LABEL1));
+    HFONT statusFont = GetWindowFont(GetDlgItem(main, IDC_ODO_READING));
     for (const PanelLabel& l : kStatusLabels)
         skin::CreateControl(main, "STATIC", l.text, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, l.id, l.place, statusFont);
 

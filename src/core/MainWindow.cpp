@@ -34,15 +34,14 @@ constexpr const char* kHideHint = "你只要单击窗体的空白处即可隐藏
 
 // The main window's skin: its Label9 and Vx places, and the title icon at its own size.
 skin::SkinSpec MainSkinSpec() {
-    return {kMainWidthTwips,
-            kMainHeightTwips,
-            kMainCaption,
-            {360, 5160, 3495, 495},
-            6120,
-            5070,
-            true,
-            {0, 0, 340, 340},
-            [] { FormMain_ImcloseClick(); }};
+    return {.widthTwips = kMainWidthTwips,
+            .heightTwips = kMainHeightTwips,
+            .caption = kMainCaption,
+            .label9 = {360, 5160, 3495, 495},
+            .vxLeft = 6120,
+            .vxTop = 5070,
+            .titleIconSource = {0, 0, 340, 340},
+            .onClose = [] { FormMain_ImcloseClick(); }};
 }
 
 struct FormMain {
@@ -64,7 +63,8 @@ void StartChecks(FormMain&) {
         if (platform::MsgBox("Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？",
                              MB_YESNO | MB_ICONQUESTION, "设置") == platform::kAnswerYes)
             mail::ShowMailSettings();
-        platform::WriteSetting(platform::keys::kFirstrun, "yes");
+        // Not kept, the question only comes again at the next start.
+        (void)platform::WriteSetting(platform::keys::kFirstrun, "yes");
     }
     if (platform::ReadSetting(platform::keys::kStartup) == "check") mail::StartMailChecker();
 }
@@ -75,7 +75,7 @@ void Form_Load(FormMain& f) {
         ShowWindow(f.hwnd, SW_SHOW);
     }
     MainHwnd = f.hwnd;
-    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }, kTrayCallback, Form2_Show};
+    hotkeys::Host = {f.hwnd, [](HWND owner, int enabled) { TraySet(owner, enabled); }, kTrayCallback, ShowQuickPanel};
     if (!hotkeys::RegHk()) platform::MsgBox("无法注册快捷键！", MB_OK);
     if (!hotkeys::RegPowIe()) platform::MsgBox("无法注册系统开、关机及网络快捷键！", MB_OK);
     hotkeys::InstallHkWndProc(f.hwnd);
@@ -105,7 +105,8 @@ BOOL CALLBACK DestroyOther(HWND hwnd, LPARAM mainWindow) {
 void Form_Unload(FormMain& f) {
     if (f.unloading) return;
     f.unloading = true;
-    SaveOdoDistance();
+    // The last save at close; the user hears of a distance that was not kept.
+    if (!SaveOdoDistance()) platform::TellNotSaved(nullptr);
     hotkeys::UnRegHk();
     hotkeys::UnRegPowIe();
     hotkeys::RemoveHkWndProc(f.hwnd);

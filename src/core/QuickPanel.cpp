@@ -57,14 +57,18 @@ struct Form2 {
     HWND tips = nullptr;  // the option buttons' tool tips; goes with the window
 
     Form2()
-        : skin(skin::SkinSpec{
-              5280, 3510, kForm2Caption, {360, 2880, 3975, 495}, 4680, 2790, false, skin::kTitleIconSource, [this] {
-                  Imclose_Click();
-              }}) {}
+        : skin(skin::SkinSpec{.widthTwips = 5280,
+                              .heightTwips = 3510,
+                              .caption = kQuickPanelCaption,
+                              .label9 = {360, 2880, 3975, 495},
+                              .vxLeft = 4680,
+                              .vxTop = 2790,
+                              .minimiseActs = false,
+                              .onClose = [this] { Imclose_Click(); }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-HWND Option(HWND hwnd, int index) { return GetDlgItem(hwnd, IDC_FORM2_OPT0 + index); }
+HWND Option(HWND hwnd, int index) { return GetDlgItem(hwnd, IDC_QUICK_FIRST_ACTION + index); }
 
 void AddTip(Form2& f, HWND control, const char* text) {
     if (f.tips && control) platform::AddControlTip(f.tips, f.hwnd, control, text);
@@ -78,18 +82,18 @@ void Form_Load(Form2& f) {
         SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
-    skin::CreateControl(hwnd, "BUTTON", "", BS_GROUPBOX, IDC_FORM2_FRAME1, {240, 600, 4860, 1380});
+    skin::CreateControl(hwnd, "BUTTON", "", BS_GROUPBOX, IDC_QUICK_FRAME, {240, 600, 4860, 1380});
     f.tips = platform::CreateToolTips(hwnd);
     bool first = true;
     for (const OptionDesign& o : kOptions) {
         DWORD style = BS_AUTORADIOBUTTON | BS_MULTILINE | BS_TOP | WS_TABSTOP | (first ? WS_GROUP : 0);
-        HWND option = skin::CreateControl(hwnd, "BUTTON", o.caption, style, IDC_FORM2_OPT0 + o.index, o.place);
+        HWND option = skin::CreateControl(hwnd, "BUTTON", o.caption, style, IDC_QUICK_FIRST_ACTION + o.index, o.place);
         AddTip(f, option, o.tip);
         first = false;
     }
-    skin::XpButton::Create(hwnd, IDC_FORM2_CMD0, "确定", {1200, 2160, 1200, 375});
-    skin::XpButton::Create(hwnd, IDC_FORM2_CMD1, "取消", {2880, 2160, 1200, 375});
-    Button_SetCheck(Option(hwnd, kForm2DesignChoice), BST_CHECKED);
+    skin::XpButton::Create(hwnd, IDC_QUICK_OK, "确定", {1200, 2160, 1200, 375});
+    skin::XpButton::Create(hwnd, IDC_QUICK_CANCEL, "取消", {2880, 2160, 1200, 375});
+    Button_SetCheck(Option(hwnd, kQuickPanelDefaultChoice), BST_CHECKED);
 }
 
 void Hide(Form2& f) { ShowWindow(f.hwnd, SW_HIDE); }
@@ -111,7 +115,7 @@ void CarryOut(Form2& f, int element) {
             break;
         case 3:
             Hide(f);
-            hotkeys::Form3_Show();
+            hotkeys::ShowHotkeyEditor();
             break;
         case 4:  // without the address book the panel stays, under its message
             if (LaunchAddressBook()) Hide(f);
@@ -139,10 +143,10 @@ void Command1_Click(Form2& f, int index) {
 LRESULT OwnMessages(Form2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
-            case IDC_FORM2_CMD0:
+            case IDC_QUICK_OK:
                 Command1_Click(f, 0);
                 return 0;
-            case IDC_FORM2_CMD1:
+            case IDC_QUICK_CANCEL:
                 Command1_Click(f, 1);
                 return 0;
         }
@@ -154,12 +158,12 @@ constexpr WNDPROC WndProc = skin::SkinWindowProc<Form2, OwnMessages>;
 
 }  // namespace
 
-void Form2_Show() {
-    HWND hwnd = platform::FindThreadWindow(kForm2Class);
+void ShowQuickPanel() {
+    HWND hwnd = platform::FindThreadWindow(kQuickPanelClass);
     if (!hwnd) {
-        skin::RegisterSkinClass(kForm2Class, WndProc, MainIcon());
+        skin::RegisterSkinClass(kQuickPanelClass, WndProc, MainIcon());
         Form2* state = platform::CreateWithState(
-            std::make_unique<Form2>(), [](Form2* s) { return skin::CreateSkinWindow(kForm2Class, s->skin.Spec(), s); });
+            std::make_unique<Form2>(), [](Form2* s) { return skin::CreateSkinWindow(kQuickPanelClass, s->skin.Spec(), s); });
         if (!state) return;
         hwnd = state->hwnd;
         // The frame of option buttons paints no inside of its own: the window's paint must reach under it.

@@ -5,15 +5,15 @@
 
 namespace core {
 
-inline constexpr const char* kForm2Class = "ZentriForm2";
-inline constexpr const char* kForm2Caption = " Velmo快捷小工具 - 功能选择";
+inline constexpr const char* kQuickPanelClass = "ZentriForm2";
+inline constexpr const char* kQuickPanelCaption = " Velmo快捷小工具 - 功能选择";
 inline constexpr const char* kLockShortcut = "/LockWS.lnk";
 inline constexpr const char* kSleepShortcut = "/sleep.lnk";
 
 // The element loaded checked.
-inline constexpr int kForm2DesignChoice = 3;
+inline constexpr int kQuickPanelDefaultChoice = 3;
 
 // Loads the panel when it is not loaded and shows it, without waiting.
-void Form2_Show();
+void ShowQuickPanel();
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/MainWindow.h"
+#include "core/PackedBitmap.h"
 #include "platform/ModalWindow.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
@@ -19,7 +20,6 @@
 #include "res/core_ids.h"
 #include "res/ids.h"
 #include "res/skin_ids.h"
-#include "skin/PackedBitmap.h"
 #include "skin/VendorLinks.h"
 
 namespace core {
@@ -40,12 +40,12 @@ struct LabelDesign {
 
 // Design state; each load starts from it.
 const std::array<LabelDesign, 6> kLabels = {{
-    {IDC_STARTUP_LABEL6, kProductLine, nullptr, true, false, {24, 150, 396, 172}},
-    {IDC_STARTUP_LABEL1, kNotice, nullptr, true, false, {24, 236, 396, 252}},
-    {IDC_STARTUP_LABEL4, nullptr, nullptr, false, false, {24, 180, 260, 196}},
-    {IDC_STARTUP_LABEL7, kSysInfoLink, "显示您工作的这台电脑的信息！", false, true, {320, 180, 396, 196}},
-    {IDC_STARTUP_LABEL5, skin::kHomePage, "欢迎访问我们的主页！", false, true, {24, 204, 200, 220}},
-    {IDC_STARTUP_LABEL8, skin::kFeedbackMailbox, "如果有任何问题请至信给我们！", false, true, {220, 204, 396, 220}},
+    {IDC_STARTUP_PRODUCT, kProductLine, nullptr, true, false, {24, 150, 396, 172}},
+    {IDC_STARTUP_NOTICE, kNotice, nullptr, true, false, {24, 236, 396, 252}},
+    {IDC_STARTUP_VERSION, nullptr, nullptr, false, false, {24, 180, 260, 196}},
+    {IDC_STARTUP_SYSINFO, kSysInfoLink, "显示您工作的这台电脑的信息！", false, true, {320, 180, 396, 196}},
+    {IDC_STARTUP_HOMEPAGE, skin::kHomePage, "欢迎访问我们的主页！", false, true, {24, 204, 200, 220}},
+    {IDC_STARTUP_MAILBOX, skin::kFeedbackMailbox, "如果有任何问题请至信给我们！", false, true, {220, 204, 396, 220}},
 }};
 
 struct Startup {
@@ -83,19 +83,18 @@ void Show(HWND hwnd, int id) { ShowWindow(GetDlgItem(hwnd, id), SW_SHOW); }
 
 void Form_Load(Startup& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    s.picture.reset(skin::LoadPackedBitmap(inst, IDB_SPLASH));
+    s.picture.reset(LoadPackedBitmap(inst, IDB_SPLASH));
     s.font = platform::SimSunFont(-12);
     s.bold = platform::SimSunFont(-16, FW_BOLD);
     s.hand.reset(static_cast<HCURSOR>(LoadImageW(inst, MAKEINTRESOURCEW(IDC_SKIN_HAND), IMAGE_CURSOR, 32, 32, 0)));
-    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, s.hwnd, nullptr, inst, nullptr);
+    HWND tip = platform::CreateToolTips(s.hwnd);
     for (const LabelDesign& d : kLabels) {
         DWORD style = WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_NOTIFY | (d.shown ? WS_VISIBLE : 0);
         HWND label = CreateWindowExW(0, L"STATIC", d.text ? platform::Widen(d.text).c_str() : L"", style, d.place.left,
                                      d.place.top, d.place.right - d.place.left, d.place.bottom - d.place.top, s.hwnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), inst, nullptr);
         if (!label) continue;
-        SetWindowFont(label, d.id == IDC_STARTUP_LABEL6 ? s.bold.get() : s.font.get(), FALSE);
+        SetWindowFont(label, d.id == IDC_STARTUP_PRODUCT ? s.bold.get() : s.font.get(), FALSE);
         if (tip && d.tip) {
             std::wstring text = platform::Widen(d.tip);
             TOOLINFOW ti{};
@@ -107,7 +106,7 @@ void Form_Load(Startup& s) {
             SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
         }
     }
-    SetLabelText(s.hwnd, IDC_STARTUP_LABEL4, VersionLine());
+    SetLabelText(s.hwnd, IDC_STARTUP_VERSION, VersionLine());
     SetTimer(s.hwnd, kTimer1Id, kTimer1Interval, nullptr);
 }
 
@@ -115,13 +114,13 @@ void Unload(Startup& s) { DestroyWindow(s.hwnd); }
 
 void Label_Click(Startup&, int id) {
     switch (id) {
-        case IDC_STARTUP_LABEL5:
+        case IDC_STARTUP_HOMEPAGE:
             skin::OpenHome();
             break;
-        case IDC_STARTUP_LABEL7:
+        case IDC_STARTUP_SYSINFO:
             StartSysInfo();
             break;
-        case IDC_STARTUP_LABEL8:
+        case IDC_STARTUP_MAILBOX:
             skin::SendFeedback();
             break;
         default:  // the other labels have no click of their own
@@ -226,12 +225,12 @@ void Startup_ShowAbout() {
         SetForegroundWindow(hwnd);
         return;
     }
-    Show(hwnd, IDC_STARTUP_LABEL7);
+    Show(hwnd, IDC_STARTUP_SYSINFO);
     KillTimer(hwnd, kTimer1Id);
-    Show(hwnd, IDC_STARTUP_LABEL5);
-    Show(hwnd, IDC_STARTUP_LABEL8);
-    Show(hwnd, IDC_STARTUP_LABEL4);
-    SetLabelText(hwnd, IDC_STARTUP_LABEL6, kAuthorLine);
+    Show(hwnd, IDC_STARTUP_HOMEPAGE);
+    Show(hwnd, IDC_STARTUP_MAILBOX);
+    Show(hwnd, IDC_STARTUP_VERSION);
+    SetLabelText(hwnd, IDC_STARTUP_PRODUCT, kAuthorLine);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     s->aboutModal = true;

@@ -4,14 +4,16 @@
 
 #include <windows.h>
 
+#include "res/version.h"
+
 namespace core {
 
 inline constexpr const char* kStartupClass = "ZentriStartup";
-inline constexpr int kVersionMajor = 0;
-inline constexpr int kVersionMinor = 71;
+inline constexpr int kVersionMajor = VELMO_VERSION_MAJOR;
+inline constexpr int kVersionMinor = VELMO_VERSION_MINOR;
 inline constexpr UINT kTimer1Interval = 8000;
 
-inline constexpr const char* kProductLine = "Velmo快捷小工具  V 0.71.117";
+inline constexpr const char* kProductLine = "Velmo快捷小工具  V " VELMO_VERSION_FULL_TEXT;
 inline constexpr const char* kAuthorLine = "作者： Tavrik";
 inline constexpr const char* kNotice = "本软件为免费软件，欢迎使用和传播。";
 inline constexpr const char* kSysInfoLink = "系统信息";

@@ -35,14 +35,17 @@ struct FrmUnits {
     bool ownedByWindow = false;
 
     FrmUnits()
-        : skin(skin::SkinSpec{
-              5460, 4470, kFrmUnitsCaption, {360, 3790, 3700, 375}, 4870, 3750, true, skin::kTitleIconSource, [this] {
-                  Imclose_Click();
-              }}) {}
+        : skin(skin::SkinSpec{.widthTwips = 5460,
+                              .heightTwips = 4470,
+                              .caption = kFrmUnitsCaption,
+                              .label9 = {360, 3790, 3700, 375},
+                              .vxLeft = 4870,
+                              .vxTop = 3750,
+                              .onClose = [this] { Imclose_Click(); }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
-HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_OPT0 + index); }
+HWND Option(HWND hwnd, int16_t index) { return GetDlgItem(hwnd, IDC_UNITS_FIRST_UNIT + index); }
 
 void Form_Load(FrmUnits& f) {
     HWND hwnd = f.hwnd;
@@ -55,7 +58,7 @@ void Form_Load(FrmUnits& f) {
     bool first = true;
     for (const OptionPlace& o : kOptions) {
         DWORD style = BS_AUTORADIOBUTTON | WS_TABSTOP | (first ? WS_GROUP : 0);
-        skin::CreateControl(hwnd, "BUTTON", OdoUnit[o.index].name, style, IDC_UNITS_OPT0 + o.index, o.rect);
+        skin::CreateControl(hwnd, "BUTTON", OdoUnit[o.index].name, style, IDC_UNITS_FIRST_UNIT + o.index, o.rect);
         first = false;
     }
     skin::XpButton::Create(hwnd, IDC_UNITS_OK, "确定", {600, 2400, 1200, 375});
@@ -72,7 +75,11 @@ void CmdOk_Click(FrmUnits& f) {
         }
     }
     ApplyUnit(Odo, Odo.UnitIndex);
-    platform::WriteSetting(platform::keys::kCurrentUnit, std::to_string(Odo.UnitIndex));
+    if (!platform::WriteSetting(platform::keys::kCurrentUnit, std::to_string(Odo.UnitIndex))) {
+        // The unit applies now; the dialog stays so the user may try to keep it again.
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 
@@ -115,10 +122,7 @@ constexpr WNDPROC WndProc = skin::SkinWindowProc<FrmUnits, OwnMessages>;
 }  // namespace
 
 void FrmUnits_ShowModal(HWND owner) {
-    if (HWND open = platform::FindThreadWindow(kFrmUnitsClass)) {  // one instance: bring it forward
-        SetForegroundWindow(open);
-        return;
-    }
+    if (platform::BringOpenOneForward(kFrmUnitsClass)) return;  // one instance
     HICON icon = MainHwnd ? reinterpret_cast<HICON>(GetClassLongPtrW(MainHwnd, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kFrmUnitsClass, WndProc, icon);
     FrmUnits* state = platform::CreateWithState(std::make_unique<FrmUnits>(), [&](FrmUnits* s) {

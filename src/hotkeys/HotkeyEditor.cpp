@@ -125,15 +125,13 @@ struct Form3 {
 void Imclose_Click(Form3& f) { DestroyWindow(f.hwnd); }
 
 Form3::Form3()
-    : skin(skin::SkinSpec{kWidthTwips,
-                          kHeightTwips,
-                          kForm3Caption,
-                          {360, kHeightTwips - 680, 3700, 375},
-                          kWidthTwips - 590,
-                          kHeightTwips - 720,
-                          true,
-                          skin::kTitleIconSource,
-                          [this] { Imclose_Click(*this); }}) {}
+    : skin(skin::SkinSpec{.widthTwips = kWidthTwips,
+                          .heightTwips = kHeightTwips,
+                          .caption = kHotkeyEditorCaption,
+                          .label9 = {360, kHeightTwips - 680, 3700, 375},
+                          .vxLeft = kWidthTwips - 590,
+                          .vxTop = kHeightTwips - 720,
+                          .onClose = [this] { Imclose_Click(*this); }}) {}
 
 // ---- small helpers ----
 
@@ -145,8 +143,8 @@ void Tick(HWND box, bool on) { Button_SetCheck(box, on ? BST_CHECKED : BST_UNCHE
 std::string ReadTable(const std::string& key, const std::string& def) {
     return platform::ReadSetting(platform::kSettingsApp, kTableSection, key, def);
 }
-void SaveExplorer(const std::string& key, const std::string& value) {
-    platform::WriteSetting(platform::kSettingsApp, kTableSection, key, value);
+bool SaveExplorer(const std::string& key, const std::string& value) {
+    return platform::WriteSetting(platform::kSettingsApp, kTableSection, key, value);
 }
 
 // A list index or box state as stored; a text that is no number reads as the default.
@@ -190,11 +188,13 @@ void CbQz_Click(Form3& f) { f.HkChanged = true; }
 void CbPow_Click(Form3& f) { f.PowChanged = true; }
 void CbSM_Click(Form3& f) { f.windowMode = SelectedIndex(f.CbSM); }
 
-// Acts at once, not on OK; a failed write or delete leaves the store as it was and nothing else.
+// Acts at once, not on OK; a failed write or delete leaves the store as it was. A refused write is
+// told, since the alerts would come back at the next start.
 void Check3_Click(Form3& f) {
-    if (Ticked(f.Check3))
-        platform::WriteSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey, "yes");
-    else
+    if (Ticked(f.Check3)) {
+        if (!platform::WriteSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey, "yes"))
+            platform::TellNotSaved(f.hwnd);
+    } else
         platform::DeleteSetting(platform::kSettingsApp, kConfigSection, kNoAlertKey);
 }
 
@@ -320,32 +320,39 @@ void Command1_Click(Form3& f, int i) {
 
 // ---- saving ----
 
-void SaveHkSlots(Form3& f) {
+// Each saver writes every key whatever the one before gave; false when any was not stored.
+bool SaveHkSlots(Form3& f) {
+    bool stored = true;
     for (int i = 0; i < kProgramSlots; ++i) {
         ProgramRow& r = f.rows[static_cast<size_t>(i)];
         bool on = Ticked(r.on);
-        SaveExplorer(OnKey(i), on ? "1" : "0");
-        SaveExplorer(TargetKey(i), GetText(r.target));
-        SaveExplorer(ModifierKey(i), std::to_string(SelectedIndex(r.lead)));
+        stored &= SaveExplorer(OnKey(i), on ? "1" : "0");
+        stored &= SaveExplorer(TargetKey(i), GetText(r.target));
+        stored &= SaveExplorer(ModifierKey(i), std::to_string(SelectedIndex(r.lead)));
         HkEnabled[static_cast<size_t>(i)] = on;
     }
+    return stored;
 }
 
-void SaveHkKeys(Form3& f) {
+bool SaveHkKeys(Form3& f) {
+    bool stored = true;
     for (int i = 0; i < kProgramSlots; ++i)
-        SaveExplorer(KeyCodeKey(i), std::to_string(f.HkKeyCodes[static_cast<size_t>(i)]));
+        stored &= SaveExplorer(KeyCodeKey(i), std::to_string(f.HkKeyCodes[static_cast<size_t>(i)]));
+    return stored;
 }
 
-void SavePowIe(Form3& f) {
+bool SavePowIe(Form3& f) {
+    bool stored = true;
     for (int j = 0; j < kPowerSlots; ++j) {
         PowerRow& r = f.pow[static_cast<size_t>(j)];
         bool on = Ticked(r.on);
-        SaveExplorer(PowOnKey(j), on ? "1" : "0");
-        SaveExplorer(PowModifierKey(j), std::to_string(SelectedIndex(r.lead)));
-        SaveExplorer(PowKeyCodeKey(j), GetText(r.code));
+        stored &= SaveExplorer(PowOnKey(j), on ? "1" : "0");
+        stored &= SaveExplorer(PowModifierKey(j), std::to_string(SelectedIndex(r.lead)));
+        stored &= SaveExplorer(PowKeyCodeKey(j), GetText(r.code));
         PowIeEnabled[static_cast<size_t>(j)] = on;
     }
-    SaveExplorer(kWebAddressKey, GetText(f.TxtIet));
+    stored &= SaveExplorer(kWebAddressKey, GetText(f.TxtIet));
+    return stored;
 }
 
 // Release a group and register it again from the table just written; each step goes on whatever
@@ -363,12 +370,17 @@ void ReRegHk(HWND editor) { ReRegister(editor, kReRegHkAsk, UnRegHk, RegHk); }
 void ReRegPowIe(HWND editor) { ReRegister(editor, kReRegPowIeAsk, UnRegPowIe, RegPowIe); }
 
 void CmdOk_Click(Form3& f) {
-    SaveExplorer(kShowModeKey, std::to_string(f.windowMode));
-    SaveHkSlots(f);
-    SaveHkKeys(f);
-    SavePowIe(f);
-    SaveExplorer(kAskKey, Ticked(f.Check2) ? "1" : "0");
+    bool stored = SaveExplorer(kShowModeKey, std::to_string(f.windowMode));
+    stored &= SaveHkSlots(f);
+    stored &= SaveHkKeys(f);
+    stored &= SavePowIe(f);
+    stored &= SaveExplorer(kAskKey, Ticked(f.Check2) ? "1" : "0");
     const HWND editor = f.hwnd;
+    if (!stored) {
+        // Nothing is registered again from a table that was not written; the editor stays for another try.
+        Message(editor, std::string(platform::kNotSavedText), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const bool programs = f.HkChanged || f.HkOnChanged, power = f.PowChanged;
     if (programs) ReRegHk(editor);
     if (power) ReRegPowIe(editor);
@@ -654,11 +666,11 @@ constexpr WNDPROC WndProc = skin::SkinWindowProc<Form3, OwnMessages, KeyBoxColou
 // Creates and loads the editor and shows page 1; null when it could not be made.
 HWND Open(HWND owner, bool modeless) {
     HICON icon = Host.owner ? reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)) : nullptr;
-    skin::RegisterSkinClass(kForm3Class, WndProc, icon);
+    skin::RegisterSkinClass(kHotkeyEditorClass, WndProc, icon);
     auto made = std::make_unique<Form3>();
     made->modeless = modeless;
     Form3* state = platform::CreateWithState(
-        std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kForm3Class, s->skin.Spec(), s, owner); });
+        std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kHotkeyEditorClass, s->skin.Spec(), s, owner); });
     if (!state) return nullptr;
     HWND hwnd = state->hwnd;
     // The frames paint no inside of their own: the window's paint must reach under them.
@@ -672,23 +684,16 @@ HWND Open(HWND owner, bool modeless) {
     return hwnd;
 }
 
-bool BringOpenToFront() {
-    HWND open = platform::FindThreadWindow(kForm3Class);
-    if (!open) return false;
-    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
-    SetForegroundWindow(open);
-    return true;
-}
 
 }  // namespace
 
-void Form3_ShowModal(HWND owner) {
-    if (BringOpenToFront()) return;
+void ShowHotkeyEditorModal(HWND owner) {
+    if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
     if (HWND hwnd = Open(owner, false)) platform::RunModal(hwnd, owner);
 }
 
-void Form3_Show() {
-    if (BringOpenToFront()) return;
+void ShowHotkeyEditor() {
+    if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
     if (HWND hwnd = Open(nullptr, true)) platform::AddModeless(hwnd);
 }
 

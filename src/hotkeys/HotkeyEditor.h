@@ -5,8 +5,8 @@
 
 namespace hotkeys {
 
-inline constexpr const char* kForm3Class = "ZentriForm3";
-inline constexpr const char* kForm3Caption = " Velmo快捷小工具 - 快捷键设置";
+inline constexpr const char* kHotkeyEditorClass = "ZentriForm3";
+inline constexpr const char* kHotkeyEditorCaption = " Velmo快捷小工具 - 快捷键设置";
 
 // Texts of the editor's messages.
 inline constexpr const char* kKeyRefused = "该键未被许可！";
@@ -47,9 +47,9 @@ inline constexpr int kIdPowKey = 3270;     // TxtPow
 inline constexpr int kIdPowCode = 3280;    // LblPow(j + 2), hidden
 
 // Opens the editor and waits until it is closed, with `owner` disabled meanwhile (the main panel).
-void Form3_ShowModal(HWND owner);
+void ShowHotkeyEditorModal(HWND owner);
 // Opens the editor and returns at once (the quick-action panel).
 // Either, while the editor is open, brings it to the front instead.
-void Form3_Show();
+void ShowHotkeyEditor();
 
 }  // namespace hotkeys

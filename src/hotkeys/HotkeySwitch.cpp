@@ -5,7 +5,7 @@
 #include "hotkeys/HotkeyRegistration.h"
 #include "hotkeys/HotkeyState.h"
 #include "platform/Controls.h"
-#include "platform/Twips.h"
+#include "skin/SkinForm.h"
 #include "platform/Utf.h"
 #include "res/hotkeys_ids.h"
 
@@ -13,8 +13,8 @@ namespace hotkeys {
 namespace {
 
 // Bottom left of the panel: the picture, then its label.
-constexpr RECT kImage7Twips = {360, 4905, 600, 5145};
-constexpr RECT kLabel7Twips = {660, 4950, 1860, 5160};
+constexpr skin::TwipsRect kImage7Twips = {.left = 360, .top = 4905, .width = 240, .height = 240};
+constexpr skin::TwipsRect kLabel7Twips = {.left = 660, .top = 4950, .width = 1200, .height = 210};
 
 constexpr const wchar_t* kFontProp = L"Zentri.Hk.Font";
 constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
@@ -22,14 +22,6 @@ constexpr const wchar_t* kTipProp = L"Zentri.Hk.Tip";
 constexpr int kTipBuffer = 1024;
 
 HWND Control(int id) { return Host.owner ? GetDlgItem(Host.owner, id) : nullptr; }
-
-HWND CreateChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, const RECT& twips, int id) {
-    return CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | SS_NOTIFY | style,
-                           platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
-                           platform::TwipsToPixels(twips.right - twips.left),
-                           platform::TwipsToPixels(twips.bottom - twips.top), parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
 
 TOOLINFOW ToolOf(HWND image) {
     TOOLINFOW ti{};
@@ -41,6 +33,12 @@ TOOLINFOW ToolOf(HWND image) {
 
 constexpr const wchar_t* kDoubleProp = L"ZentriSwitchDouble";
 
+// The switch's two handlers. Label7_Click inverts HkDisabled, then releases or registers
+// everything; caption and tray icon follow only when every step succeeded. Image7_Click does the
+// same, then swaps the picture's tool tip whatever the switch gave.
+void Label7_Click();
+void Image7_Click();
+
 // A click is a release of the left button over the control; the release that ends a double-click
 // is not a second click.
 LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
@@ -50,8 +48,8 @@ LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
             return 0;
         case WM_LBUTTONUP:
             if (RemovePropW(hwnd, kDoubleProp)) return 0;
-            if (id == IDC_LABEL7) Label7_Click();
-            if (id == IDC_IMAGE7) Image7_Click();
+            if (id == IDC_HK_SWITCH_LABEL) Label7_Click();
+            if (id == IDC_HK_SWITCH_IMAGE) Image7_Click();
             return 0;
         case WM_NCDESTROY:
             RemoveWindowSubclass(hwnd, SwitchControlProc, id);
@@ -66,15 +64,14 @@ LRESULT CALLBACK SwitchControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
 }  // namespace
 
 void CreateHotkeySwitch(HWND mainWindow) {
-    HWND image = CreateChild(mainWindow, L"STATIC", "", SS_ICON | SS_CENTERIMAGE, kImage7Twips, IDC_IMAGE7);
+    HWND image = skin::CreateControl(mainWindow, "STATIC", "", SS_NOTIFY | SS_ICON | SS_CENTERIMAGE,
+                                     IDC_HK_SWITCH_IMAGE, kImage7Twips);
     if (image) {
         auto icon = static_cast<HICON>(
             LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HK_SWITCH), IMAGE_ICON, 16, 16, LR_SHARED));
         SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-        SetWindowSubclass(image, SwitchControlProc, IDC_IMAGE7, 0);
-        HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+        SetWindowSubclass(image, SwitchControlProc, IDC_HK_SWITCH_IMAGE, 0);
+        HWND tip = platform::CreateToolTips(mainWindow);
         if (tip) {
             std::wstring text = platform::Widen(kSwitchOff);
             TOOLINFOW ti = ToolOf(image);
@@ -84,20 +81,23 @@ void CreateHotkeySwitch(HWND mainWindow) {
             SetPropW(image, kTipProp, tip);
         }
     }
-    HWND label = CreateChild(mainWindow, L"STATIC", kSwitchOff, SS_LEFT, kLabel7Twips, IDC_LABEL7);
+    HWND label = skin::CreateControl(mainWindow, "STATIC", kSwitchOff, SS_NOTIFY | SS_LEFT, IDC_HK_SWITCH_LABEL,
+                                     kLabel7Twips);
     if (label) {
         HFONT font = platform::SimSunFont(-12).release();
         if (font) {
             SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             SetPropW(label, kFontProp, font);
         }
-        SetWindowSubclass(label, SwitchControlProc, IDC_LABEL7, 0);
+        SetWindowSubclass(label, SwitchControlProc, IDC_HK_SWITCH_LABEL, 0);
     }
 }
 
+namespace {
+
 void Label7_Click() {
     HkDisabled = !HkDisabled;  // stays inverted whatever the steps below give
-    HWND label = Control(IDC_LABEL7);
+    HWND label = Control(IDC_HK_SWITCH_LABEL);
     if (HkDisabled) {
         if (UnRegHk() && UnRegPowIe()) {
             if (label) SetWindowTextW(label, platform::Widen(kSwitchOn).c_str());
@@ -111,8 +111,10 @@ void Label7_Click() {
     }
 }
 
-std::string Image7ToolTip() {
-    HWND image = Control(IDC_IMAGE7);
+}  // namespace
+
+std::string HotkeySwitchTip() {
+    HWND image = Control(IDC_HK_SWITCH_IMAGE);
     HWND tip = image ? static_cast<HWND>(GetPropW(image, kTipProp)) : nullptr;
     if (!tip) return {};
     wchar_t buf[kTipBuffer] = {};
@@ -122,17 +124,21 @@ std::string Image7ToolTip() {
     return platform::Narrow(buf);
 }
 
+namespace {
+
 void Image7_Click() {
     Label7_Click();
-    HWND image = Control(IDC_IMAGE7);
+    HWND image = Control(IDC_HK_SWITCH_IMAGE);
     HWND tip = image ? static_cast<HWND>(GetPropW(image, kTipProp)) : nullptr;
     if (!tip) return;
-    std::string now = Image7ToolTip();
+    std::string now = HotkeySwitchTip();
     std::string next = now == kSwitchOff ? kSwitchOn : now == kSwitchOn ? kSwitchOff : now;
     std::wstring text = platform::Widen(next);
     TOOLINFOW ti = ToolOf(image);
     ti.lpszText = text.data();
     SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
+
+}  // namespace
 
 }  // namespace hotkeys

@@ -13,13 +13,9 @@ inline constexpr const char* kSwitchOn = "启用快捷键";   // offers to switc
 // Creates Label7 and Image7 (with its tool tip) on the main window.
 void CreateHotkeySwitch(HWND mainWindow);
 
-// Inverts HkDisabled, then releases or registers everything; caption and tray icon follow only
-// when every step succeeded.
-void Label7_Click();
-// The same, then swaps Image7's tool tip whatever the switch gave.
-void Image7_Click();
+// A click on the label (Label7) or the picture (Image7) switches the hotkeys off or on.
 
-// Image7's tool tip text (empty when there is none).
-std::string Image7ToolTip();
+// The picture's tool tip text (empty when there is none).
+std::string HotkeySwitchTip();
 
 }  // namespace hotkeys

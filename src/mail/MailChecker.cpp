@@ -19,10 +19,12 @@
 #include "platform/Twips.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "platform/WindowState.h"
 #include "platform/World.h"
 #include "res/ids.h"
 #include "res/mail_ids.h"
+#include "skin/SkinForm.h"
 #include "skin/XpButton.h"
 
 namespace mail {
@@ -54,7 +56,7 @@ struct FrmMain {
     // only when no handler is running any more.
     int busy = 0;
     bool gone = false;
-    bool ownedByWindow = false;  // until the creation succeeded, frmMain_Load frees it
+    bool ownedByWindow = false;  // until the creation succeeded, OpenCheckerWindow frees it
     bool quitSeen = false;
 };
 
@@ -176,6 +178,14 @@ void ShowPopup(FrmMain& f) {
     SetFocus(f.aceptar);
 }
 
+// The waiting pictures go round from where the last wait left them.
+void TurnWaitIcon(FrmMain& f, const std::string& tip) {
+    if (CheckerState.IconFrame == 0) CheckerState.IconFrame = IDI_MAIL_WAIT1;
+    ChangeIcon(f, CheckerState.IconFrame, tip);
+    CheckerState.IconFrame = static_cast<int16_t>(CheckerState.IconFrame + 10);
+    if (CheckerState.IconFrame > IDI_MAIL_WAIT4) CheckerState.IconFrame = IDI_MAIL_WAIT1;
+}
+
 // One POP3 dialogue, from connect to one of its three ends.
 void Check(FrmMain& f) {
     std::string error;
@@ -184,7 +194,7 @@ void Check(FrmMain& f) {
         return;
     }
     const WaitHooks hooks{[&f] { return Pump(f); },
-                          [&f, tip = LoadText(IDS_MAIL_WAITING)](int frame) { ChangeIcon(f, frame, tip); }};
+                          [&f, tip = LoadText(IDS_MAIL_WAITING)] { TurnWaitIcon(f, tip); }};
     Pop3Dialogue dialogue(MailSettings.User, MailSettings.Passwd);
     std::string reply;
     Pop3Dialogue::Answer next{};
@@ -266,7 +276,11 @@ void mnuOptionsConfigurar_Click(FrmMain&) {
 
 void startww_Click(FrmMain& f) {
     if (!MenuChecked(f, kCmdStartww)) {
-        platform::WriteSetting(platform::keys::kStartup, "check");
+        // The tick shows what the store holds.
+        if (!platform::WriteSetting(platform::keys::kStartup, "check")) {
+            platform::TellNotSaved(f.hwnd);
+            return;
+        }
         SetMenuCheck(f, kCmdStartww, true);
     } else {
         platform::DeleteSetting(platform::keys::kStartup);
@@ -342,24 +356,14 @@ void OnCommand(FrmMain& f, UINT id) {
     }
 }
 
-HWND Child(FrmMain& f, const wchar_t* cls, const char* text, DWORD style, int leftTw, int topTw, int widthTw,
-           int heightTw, UINT id, HFONT font) {
-    HWND h = CreateWindowExW(0, cls, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                             leftTw / platform::kTwipsPerPixel, topTw / platform::kTwipsPerPixel,
-                             widthTw / platform::kTwipsPerPixel, heightTw / platform::kTwipsPerPixel, f.hwnd,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return h;
-}
-
 void Form_Create(FrmMain& f) {
     f.font = platform::SimSunFont(-12, FW_NORMAL, DEFAULT_CHARSET);
     f.bigFont = platform::SimSunFont(-16, FW_BOLD, DEFAULT_CHARSET);
     f.trayIcon = CreateWindowExW(0, platform::Widen(kIconClass).c_str(), L"", WS_CHILD, 0, 0, 0, 0, f.hwnd, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-    f.lblTime = Child(f, L"STATIC", "", SS_CENTER, 1560, 240, 2415, 375, 0, f.font.get());
-    f.imgNewMail = Child(f, L"STATIC", "", SS_ICON, 360, 840, 555, 555, 0, f.font.get());
-    f.lblCount = Child(f, L"STATIC", "", SS_CENTER, 960, 840, 3645, 840, 0, f.bigFont.get());
+    f.lblTime = skin::CreateControl(f.hwnd, "STATIC", "", SS_CENTER, 0, {1560, 240, 2415, 375}, f.font.get());
+    f.imgNewMail = skin::CreateControl(f.hwnd, "STATIC", "", SS_ICON, 0, {360, 840, 555, 555}, f.font.get());
+    f.lblCount = skin::CreateControl(f.hwnd, "STATIC", "", SS_CENTER, 0, {960, 840, 3645, 840}, f.bigFont.get());
     skin::XpButton aceptar = skin::XpButton::Create(f.hwnd, kCmdAceptar, "知道了", {1080, 1800, 1215, 375});
     aceptar.SetFont(f.font.get());
     f.aceptar = aceptar.Hwnd();
@@ -447,28 +451,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void RegisterClasses() {
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    std::wstring cls = platform::Widen(kClass), iconCls = platform::Widen(kIconClass);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(inst, cls.c_str(), &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = inst;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = CreateSolidBrush(kBackground);
-        wc.lpszClassName = cls.c_str();
-        RegisterClassExW(&wc);
-    }
-    if (!GetClassInfoExW(inst, iconCls.c_str(), &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TrayIconProc;
-        wc.hInstance = inst;
-        wc.lpszClassName = iconCls.c_str();
-        RegisterClassExW(&wc);
-    }
+    platform::RegisterWindowClass(kClass, WndProc, {.backgroundColour = kBackground});
+    platform::RegisterWindowClass(kIconClass, TrayIconProc, {.arrowCursor = false});
 }
 
 }  // namespace
@@ -487,7 +471,7 @@ HWND CheckerIconWindow() {
     return f ? f->trayIcon : nullptr;
 }
 
-bool frmMain_Load() {
+bool OpenCheckerWindow() {
     if (CheckerWindow()) return true;
     RegisterClasses();
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -505,7 +489,7 @@ bool frmMain_Load() {
     return !Abandoned(*state);
 }
 
-void frmMain_AddIconAgain() {
+void AddCheckerIconAgain() {
     FrmMain* f = Loaded();
     if (!f || f->iconUp) return;
     f->iconUp = AddTrayIcon(f->trayIcon, IDI_MAIL_EMPTY, kIconTipStarted);

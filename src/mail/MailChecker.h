@@ -39,9 +39,9 @@ HWND CheckerWindow();
 HWND CheckerIconWindow();
 // Creates the window and runs its load (icon and first check). False when it could not be made
 // or was closed again during its load.
-bool frmMain_Load();
+bool OpenCheckerWindow();
 // Puts the icon up with the start-up tip when the load's own add did not.
-void frmMain_AddIconAgain();
+void AddCheckerIconAgain();
 
 // Starts the checker over as at the program's start (countdown, pop-up flag, icon frame). Only
 // while no checker window is loaded.

@@ -14,7 +14,6 @@ namespace mail {
 
 MailSettingsData MailSettings;
 CheckerRecords CheckerState;
-std::string AddinstText;
 
 std::string MailAppName() { return platform::ProgramName(); }
 
@@ -35,11 +34,11 @@ std::string UnprotectPassword(const std::string& stored) {
     return clear ? *clear : stored;
 }
 
-void WritePassword(const std::string& clear) {
+bool WritePassword(const std::string& clear) {
     std::string stored = ProtectPassword(clear);
     // Never fall back to the clear text: a password that cannot be protected is not stored.
-    if (stored.empty() && !clear.empty()) return;
-    platform::WriteSetting(platform::keys::kMailPasswd, stored, MailAppName());
+    if (stored.empty() && !clear.empty()) return false;
+    return platform::WriteSetting(platform::keys::kMailPasswd, stored, MailAppName());
 }
 
 void LoadMailSettings() {
@@ -58,7 +57,7 @@ void LoadMailSettings() {
     m.Arguments = platform::ReadSetting(platform::keys::kMailArguments, app);
     m.TimeOut = platform::ReadSetting(platform::keys::kMailTimeOut, app);
     m.Sound = platform::ReadSetting(platform::keys::kMailSound, app);
-    AddinstText = platform::ReadInstallMarker(platform::kAddinstMarker);
+    platform::AddinstText = platform::ReadInstallMarker(platform::kAddinstMarker);
 }
 
 void StartMailChecker() {
@@ -72,8 +71,8 @@ void StartMailChecker() {
 }
 
 void ShowCheckerTrayIcon() {
-    if (!CheckerWindow() && !frmMain_Load()) return;
-    frmMain_AddIconAgain();
+    if (!CheckerWindow() && !OpenCheckerWindow()) return;
+    AddCheckerIconAgain();
 }
 
 bool HasSoundDevice() { return platform::World().WaveOutDeviceCount() > 0; }

@@ -31,8 +31,6 @@ struct CheckerRecords {
     std::string IconTip;
 };
 extern CheckerRecords CheckerState;
-// The address book's install marker as LoadMailSettings last read it.
-extern std::string AddinstText;
 
 inline constexpr std::string_view kMailSection = platform::keys::kConfig;
 
@@ -51,7 +49,7 @@ std::string ProtectPassword(const std::string& clear);
 std::optional<std::string> OpenProtectedPassword(const std::string& stored);
 // The clear password; a value that cannot be unprotected is the password itself.
 std::string UnprotectPassword(const std::string& stored);
-// Stores the password protected.
-void WritePassword(const std::string& clear);
+// Stores the password protected; false when it was not stored (also when it could not be protected).
+bool WritePassword(const std::string& clear);
 
 }  // namespace mail

@@ -60,15 +60,14 @@ struct FrmConfigurar {
     bool ownedByWindow = false;
 
     FrmConfigurar()
-        : skin(skin::SkinSpec{6240,
-                              6135,
-                              kSettingsDialogCaption,
-                              {360, 5520, 3975, 375},
-                              5640,
-                              5430,
-                              false,
-                              skin::kTitleIconSource,
-                              [this] { Imclose_Click(); }}) {}
+        : skin(skin::SkinSpec{.widthTwips = 6240,
+                              .heightTwips = 6135,
+                              .caption = kSettingsDialogCaption,
+                              .label9 = {360, 5520, 3975, 375},
+                              .vxLeft = 5640,
+                              .vxTop = 5430,
+                              .minimiseActs = false,
+                              .onClose = [this] { Imclose_Click(); }}) {}
     void Imclose_Click() { DestroyWindow(hwnd); }
 };
 
@@ -124,7 +123,8 @@ void LoadFields(FrmConfigurar& f) {
     SetText(f.txtSound, m.Sound);
 }
 
-void SaveFields(FrmConfigurar& f) {
+// Every key is written whatever the one before gave; false when any was not stored.
+bool SaveFields(FrmConfigurar& f) {
     const SettingsFields v = ReadBoxes(f);
     MailSettingsData& m = MailSettings;
     m.Host = v.host;
@@ -137,16 +137,17 @@ void SaveFields(FrmConfigurar& f) {
     m.Sound = v.sound;
 
     const std::string app = MailAppName();
-    platform::WriteSetting(platform::keys::kMailAddress, v.mailadd, app);
-    platform::WriteSetting(platform::keys::kMailHost, v.host, app);
-    platform::WriteSetting(platform::keys::kMailUser, v.user, app);
-    WritePassword(v.passwd);
-    platform::WriteSetting(platform::keys::kMailInterval, v.interval, app);
-    platform::WriteSetting(platform::keys::kMailProgram, v.program, app);
-    platform::WriteSetting(platform::keys::kMailArguments, v.arguments, app);
+    bool stored = platform::WriteSetting(platform::keys::kMailAddress, v.mailadd, app);
+    stored &= platform::WriteSetting(platform::keys::kMailHost, v.host, app);
+    stored &= platform::WriteSetting(platform::keys::kMailUser, v.user, app);
+    stored &= WritePassword(v.passwd);
+    stored &= platform::WriteSetting(platform::keys::kMailInterval, v.interval, app);
+    stored &= platform::WriteSetting(platform::keys::kMailProgram, v.program, app);
+    stored &= platform::WriteSetting(platform::keys::kMailArguments, v.arguments, app);
     // The TimeOut key, in the spelling this dialog has always written.
-    platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
-    platform::WriteSetting(platform::keys::kMailSound, v.sound, app);
+    stored &= platform::WriteSetting(app, kMailSection, "Timeout", v.timeout);
+    stored &= platform::WriteSetting(platform::keys::kMailSound, v.sound, app);
+    return stored;
 }
 
 void ShowPage(FrmConfigurar& f, int index) {
@@ -176,7 +177,11 @@ bool ValidateFields(FrmConfigurar& f) {
 
 void CmdOk_Click(FrmConfigurar& f) {
     if (!ValidateFields(f)) return;
-    SaveFields(f);
+    if (!SaveFields(f)) {
+        // The checker runs with the new values; the dialog stays for another try.
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 
@@ -198,14 +203,6 @@ void cmdBrowse_Click(FrmConfigurar& f, int index) {
     auto chosen = platform::World().ChooseOpenFile(r);
     if (!chosen || !IsWindow(hwnd)) return;
     SetText(index == 0 ? f.txtProgram : f.txtSound, *chosen);
-}
-
-// txtInterval_KeyPress and txtTimeout_KeyPress: what is put in by other means is not filtered. Not
-// platform::MakeDigitsOnly: an input method's characters (WM_IME_CHAR) are filtered here too.
-LRESULT CALLBACK DigitBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if ((msg == WM_CHAR || msg == WM_IME_CHAR) && !DigitBoxAccepts(static_cast<unsigned>(wp))) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DigitBoxProc, id);
-    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 // ---- the pages: each a frame that holds its own labels and boxes ----
@@ -303,7 +300,7 @@ void CreateControls(FrmConfigurar& f) {
     Label(f, page, "秒钟", 1560, 2160, 720);
     for (HWND digits : {f.txtInterval, f.txtTimeout}) {
         SendMessageW(digits, EM_LIMITTEXT, 2, 0);
-        SetWindowSubclass(digits, DigitBoxProc, 1, 0);
+        platform::MakeDigitsOnly(digits);  // txtInterval_KeyPress and txtTimeout_KeyPress
     }
 
     page = Page(f, 3);
@@ -396,26 +393,17 @@ HWND Open(HWND owner) {
     return hwnd;
 }
 
-bool BringOpenOneForward() {
-    HWND open = MailSettingsWindow();
-    if (!open) return false;
-    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
-    SetWindowPos(open, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(open);
-    return true;
-}
-
 }  // namespace
 
 HWND MailSettingsWindow() { return platform::FindThreadWindow(kSettingsDialogClass); }
 
 void ShowMailSettings() {
-    if (BringOpenOneForward()) return;
+    if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
     if (HWND hwnd = Open(nullptr)) platform::AddModeless(hwnd);
 }
 
 void ShowMailSettingsModal(HWND owner) {
-    if (BringOpenOneForward()) return;
+    if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
     HWND hwnd = Open(owner);
     if (!hwnd) return;
     platform::AddModeless(hwnd);  // keys still reach it while a check runs the messages

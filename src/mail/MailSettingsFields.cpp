@@ -14,6 +14,4 @@ std::optional<FieldProblem> FirstFieldProblem(const SettingsFields& f) {
     return std::nullopt;
 }
 
-bool DigitBoxAccepts(unsigned ch) { return (ch >= '0' && ch <= '9') || ch == 8; }
-
 }  // namespace mail

@@ -34,7 +34,4 @@ inline constexpr const char* kFieldProblemTitle = "注意";
 // not empty; a number is the one the text begins with (none counts as 0).
 std::optional<FieldProblem> FirstFieldProblem(const SettingsFields& fields);
 
-// The interval and time-out boxes take a typed character only when it is a digit or Backspace.
-bool DigitBoxAccepts(unsigned ch);
-
 }  // namespace mail

@@ -49,16 +49,9 @@ std::string CountLine(std::string_view cut) { return "您的信箱中有 " + std
 double LeadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    std::string number(text.substr(start, i - start));
+    const platform::DecimalSpan decimal = platform::ScanDecimal(text.substr(i));
+    if (decimal.digits == 0) return 0;
+    std::string number(text.substr(i, decimal.length));
     double v = std::strtod(number.c_str(), nullptr);
     return std::isfinite(v) ? v : 0;
 }

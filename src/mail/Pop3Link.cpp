@@ -4,6 +4,7 @@
 
 #include "platform/SystemLibraries.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 
 namespace mail {
 
@@ -92,14 +93,9 @@ bool Pop3Link::Open(const std::string& host, unsigned short port, std::string& e
     }
     // A name: its lookup must not hold up the tool, so it runs while the caller's wait goes on.
     if (!resolver_) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = ResolverProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kResolverClass;
-        RegisterClassExW(&wc);  // fails harmlessly once registered
-        resolver_.reset(
-            CreateWindowExW(0, kResolverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
+        platform::RegisterWindowClass(platform::Narrow(kResolverClass), ResolverProc, {.arrowCursor = false});
+        resolver_.reset(CreateWindowExW(0, kResolverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
         if (!resolver_) return true;
         SetWindowLongPtrW(resolver_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }

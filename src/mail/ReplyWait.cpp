@@ -1,8 +1,8 @@
 #include "mail/ReplyWait.h"
 
-#include "mail/MailSettings.h"
+#include <optional>
+
 #include "platform/World.h"
-#include "res/mail_ids.h"
 
 namespace mail {
 namespace {
@@ -31,7 +31,6 @@ std::optional<Wait> Taken(Pop3Link& link, std::string& reply) {
 }  // namespace
 
 Wait WaitFor(Pop3Link& link, double timeOutSeconds, std::string& reply, const WaitHooks& hooks) {
-    if (CheckerState.IconFrame == 0) CheckerState.IconFrame = IDI_MAIL_WAIT1;
     const uint32_t start = Now();
     for (;;) {
         if (auto w = Taken(link, reply)) return *w;
@@ -54,11 +53,7 @@ Wait WaitFor(Pop3Link& link, double timeOutSeconds, std::string& reply, const Wa
                 if (!hooks.pump()) return Wait::Abandoned;
             }
         }
-        if (!replyCame) {
-            hooks.showFrame(CheckerState.IconFrame);
-            CheckerState.IconFrame = static_cast<int16_t>(CheckerState.IconFrame + 10);
-            if (CheckerState.IconFrame > IDI_MAIL_WAIT4) CheckerState.IconFrame = IDI_MAIL_WAIT1;
-        }
+        if (!replyCame) hooks.turnIcon();
     }
 }
 

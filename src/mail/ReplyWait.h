@@ -17,8 +17,8 @@ enum class Wait {
 struct WaitHooks {
     // Runs the pending messages; false when the wait has to end.
     std::function<bool()> pump;
-    // Shows one waiting picture on the icon.
-    std::function<void(int iconId)> showFrame;
+    // Turns the icon to its next waiting picture.
+    std::function<void()> turnIcon;
 };
 
 // Waits up to `timeOutSeconds` (a little over) for the next reply. The icon is never updated

@@ -7,6 +7,9 @@
 #include "movie/MovieRenderer.h"
 #include "movie/swf_parser.h"
 #include "platform/UniqueHandle.h"
+#include "platform/Utf.h"
+#include "platform/WindowClass.h"
+#include "platform/WindowState.h"
 
 namespace movie {
 
@@ -18,6 +21,7 @@ constexpr UINT_PTR kFrameTimer = 1;
 // The state of one player window, attached at WM_NCCREATE and freed at WM_NCDESTROY.
 struct MoviePlayerWindow {
     HWND hwnd = nullptr;
+    bool ownedByWindow = false;
     PlayOptions options;
     std::unique_ptr<Movie> movie;
     std::unique_ptr<MoviePlayback> playback;
@@ -101,15 +105,8 @@ struct MoviePlayerWindow {
 };
 
 LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<MoviePlayerWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = platform::WindowState<MoviePlayerWindow>(hwnd, msg, lp);
     switch (msg) {
-        case WM_NCCREATE: {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            self = static_cast<MoviePlayerWindow*>(cs->lpCreateParams);
-            self->hwnd = hwnd;
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            break;
-        }
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:
@@ -136,9 +133,8 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (self) {
                 KillTimer(hwnd, kFrameTimer);
                 self->FreeBuffer();
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                delete self;
             }
+            platform::EndWindowState(hwnd, self);
             return 0;
         default:
             break;
@@ -146,32 +142,21 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-bool RegisterPlayerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    if (GetClassInfoExW(instance, kClassName, &wc)) return true;
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = PlayerProc;
-    wc.hInstance = instance;
-    wc.hCursor = nullptr;  // the screensaver hides the cursor; the parent's shows through
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
 HWND CreateMoviePlayer(HWND parent, const RECT& bounds, const std::string& pathUtf8, const PlayOptions& options) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!RegisterPlayerClass(instance)) return nullptr;
-    auto* state = new MoviePlayerWindow;
-    state->options = options;
-    HWND hwnd = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                                nullptr, instance, state);
-    if (!hwnd) {
-        // WM_NCDESTROY frees the state once WM_NCCREATE has attached it.
-        if (!state->hwnd) delete state;
-        return nullptr;
-    }
+    // The screensaver hides the cursor; the parent's shows through.
+    if (!platform::RegisterWindowClass(platform::Narrow(kClassName), PlayerProc, {.arrowCursor = false})) return nullptr;
+    auto owned = std::make_unique<MoviePlayerWindow>();
+    owned->options = options;
+    MoviePlayerWindow* state = platform::CreateWithState(std::move(owned), [&](MoviePlayerWindow* s) {
+        return CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                               bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                               nullptr, instance, s);
+    });
+    if (!state) return nullptr;
+    HWND hwnd = state->hwnd;
     state->Load(pathUtf8);
     RECT rc;
     GetClientRect(hwnd, &rc);

@@ -2,13 +2,15 @@
 
 #include <commctrl.h>
 
+#include "platform/NumberText.h"
 #include "platform/Utf.h"
 
 namespace platform {
 namespace {
 
 LRESULT CALLBACK DigitsOnlyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if (msg == WM_CHAR && !((wp >= L'0' && wp <= L'9') || wp == 8)) return 0;
+    // An input method's characters come as WM_IME_CHAR, which the edit control takes directly.
+    if ((msg == WM_CHAR || msg == WM_IME_CHAR) && !DigitsOnlyAccepts(static_cast<unsigned>(wp))) return 0;
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DigitsOnlyProc, id);
     return DefSubclassProc(hwnd, msg, wp, lp);
 }

@@ -18,7 +18,8 @@ UniqueHfont SimSunFont(int height, int weight = FW_NORMAL, BYTE charset = GB2312
 std::wstring WindowTextWide(HWND hwnd);
 std::string WindowTextUtf8(HWND hwnd);
 
-// Typing puts only digits and backspace into the box; what the program sets is not filtered.
+// Typing (an input method's characters too) puts only digits and Backspace into the box; what the
+// program sets is not filtered.
 void MakeDigitsOnly(HWND box);
 
 // A tool-tip window for the controls of `owner`, shown also while the window is inactive; it goes

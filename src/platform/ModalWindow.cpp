@@ -27,6 +27,15 @@ HWND FindThreadWindow(const std::string& className) {
     return search.found;
 }
 
+bool BringOpenOneForward(const std::string& className) {
+    HWND open = FindThreadWindow(className);
+    if (!open) return false;
+    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
+    SetWindowPos(open, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(open);
+    return true;
+}
+
 void RunModal(HWND window, HWND owner) {
     if (owner && !IsWindowEnabled(owner)) owner = nullptr;  // someone else gives it back
     if (owner) EnableWindow(owner, FALSE);

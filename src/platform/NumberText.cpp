@@ -12,6 +12,18 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+DecimalSpan ScanDecimal(std::string_view t) {
+    DecimalSpan d;
+    size_t& i = d.length;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++d.digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++d.digits;
+    }
+    return d;
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
@@ -19,15 +31,9 @@ std::optional<double> ReadNumber(std::string_view text) {
     std::string_view t = text.substr(b, e - b);
     if (t.empty()) return std::nullopt;
     // Only plain decimal forms: sign, digits, one point, optional exponent.
-    size_t i = 0;
-    if (t[i] == '+' || t[i] == '-') ++i;
-    size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
+    const DecimalSpan decimal = ScanDecimal(t);
+    if (decimal.digits == 0) return std::nullopt;
+    size_t i = decimal.length;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -66,5 +72,7 @@ std::string FormatNumber(double value) {
     std::snprintf(buf, sizeof buf, "%.15g", value);
     return buf;
 }
+
+bool DigitsOnlyAccepts(unsigned ch) { return (ch >= '0' && ch <= '9') || ch == 8; }
 
 }  // namespace platform

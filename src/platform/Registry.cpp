@@ -82,6 +82,8 @@ std::string ReadRegText(std::string_view part1, std::string_view part2, std::str
     return std::string(def);
 }
 
+std::string AddinstText;
+
 std::string ReadInstallMarker(std::string_view valueName) {
     return ReadRegText(platform::kSettingsFolder, platform::kSettingsApp, valueName, kMarkerDefault, HKEY_CURRENT_USER,
                        "SOFTWARE");

@@ -35,6 +35,9 @@ inline constexpr std::string_view kMarkerDefault = "-2147483647";
 
 // A marker value as the tray tool reads it.
 std::string ReadInstallMarker(std::string_view valueName);
+// The address book's marker as the mail settings' load last read it; the address-book launchers
+// compare it. Empty before the first load.
+extern std::string AddinstText;
 
 // Deletes the key under root with all its subkeys and values (RegDeleteTreeW is not on XP).
 // 0 when it is gone, also when it was never there; else the platform's error code.

@@ -24,14 +24,14 @@ std::string ReadSetting(std::string_view app, std::string_view section, std::str
     return text;
 }
 
-void WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value) {
+bool WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value) {
     platform::UniqueHkey k;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKeyPath(app, section).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                         k.put(), nullptr) != ERROR_SUCCESS)
-        return;
+        return false;
     std::wstring v = Widen(value);
-    RegSetValueExW(k.get(), Widen(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
-                   static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
+    return RegSetValueExW(k.get(), Widen(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                          static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 void DeleteSetting(std::string_view app, std::string_view section, std::string_view key) {

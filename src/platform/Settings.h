@@ -13,8 +13,9 @@ inline constexpr std::string_view kSettingsFolder = "VB and VBA Program Settings
 // The stored text, even when empty; `def` only when the key, section or application is missing.
 std::string ReadSetting(std::string_view app, std::string_view section, std::string_view key,
                         std::string_view def = {});
-// Creates what is needed and replaces the whole value. A refused write leaves the store as it was.
-void WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
+// Creates what is needed and replaces the whole value. False when the store refused the write (it
+// is then as it was): the caller tells the user, or says why the loss does no harm.
+bool WriteSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
 // Deleting what is absent is no error.
 void DeleteSetting(std::string_view app, std::string_view section, std::string_view key);
 void DeleteSettingSection(std::string_view app, std::string_view section);

@@ -20,8 +20,8 @@ struct SettingKey {
 inline std::string ReadSetting(const SettingKey& key, std::string_view app = kSettingsApp) {
     return ReadSetting(app, key.section, key.name, key.def);
 }
-inline void WriteSetting(const SettingKey& key, std::string_view value, std::string_view app = kSettingsApp) {
-    WriteSetting(app, key.section, key.name, value);
+inline bool WriteSetting(const SettingKey& key, std::string_view value, std::string_view app = kSettingsApp) {
+    return WriteSetting(app, key.section, key.name, value);
 }
 inline void DeleteSetting(const SettingKey& key, std::string_view app = kSettingsApp) {
     DeleteSetting(app, key.section, key.name);

@@ -72,7 +72,6 @@ const WinsockCalls* Winsock() {
     return ready ? &calls : nullptr;
 }
 
-bool WinsockLoaded() { return g_ws2.Loaded() != nullptr; }
 
 void CloseSocket(SOCKET s) {
     if (const WinsockCalls* w = Winsock()) w->closesocket(s);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UniqueHandle.h"
+
 namespace platform {
 
 // The Winsock calls the programs use, started (version 2.2) on the first call to Winsock().
@@ -31,10 +33,10 @@ struct WinsockCalls {
 };
 // Null when the library cannot be loaded or started.
 const WinsockCalls* Winsock();
-// Whether this process has loaded the library (for the tests).
-bool WinsockLoaded();
 // Closes a socket that Winsock() made.
 void CloseSocket(SOCKET s);
+// Here rather than beside the other handles, so that only the socket's users see Winsock.
+using UniqueSocket = UniqueAny<SOCKET, INVALID_SOCKET, CloseSocket>;
 
 // CryptProtectData / CryptUnprotectData for the current user, without a prompt. nullopt when the
 // library is missing or the call fails (for unprotecting: the bytes are not ours to open).

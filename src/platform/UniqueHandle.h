@@ -3,12 +3,8 @@
 #include <utility>
 
 #include <windows.h>
-#include <winsock2.h>
 
 namespace platform {
-
-// Winsock is loaded on first use (SystemLibraries.h).
-void CloseSocket(SOCKET s);
 
 template <typename T, auto Invalid, auto Close>
 class UniqueAny {
@@ -46,7 +42,6 @@ inline void CloseHandleFn(HANDLE h) { CloseHandle(h); }
 inline void DeleteGdi(HGDIOBJ o) { DeleteObject(o); }
 inline void DestroyIconFn(HICON i) { DestroyIcon(i); }
 inline void DestroyCursorFn(HCURSOR c) { DestroyCursor(c); }
-inline void CloseSocketFn(SOCKET s) { CloseSocket(s); }
 inline void DeleteDcFn(HDC d) { DeleteDC(d); }
 inline void DestroyWindowFn(HWND w) { DestroyWindow(w); }
 inline void DestroyMenuFn(HMENU m) { DestroyMenu(m); }
@@ -61,7 +56,6 @@ using UniqueHfont = UniqueAny<HFONT, nullptr, detail::DeleteGdi>;
 using UniqueHbrush = UniqueAny<HBRUSH, nullptr, detail::DeleteGdi>;
 using UniqueHicon = UniqueAny<HICON, nullptr, detail::DestroyIconFn>;
 using UniqueHcursor = UniqueAny<HCURSOR, nullptr, detail::DestroyCursorFn>;
-using UniqueSocket = UniqueAny<SOCKET, INVALID_SOCKET, detail::CloseSocketFn>;
 using UniqueHdc = UniqueAny<HDC, nullptr, detail::DeleteDcFn>;
 using UniqueHwnd = UniqueAny<HWND, nullptr, detail::DestroyWindowFn>;
 using UniqueHmenu = UniqueAny<HMENU, nullptr, detail::DestroyMenuFn>;

@@ -17,8 +17,8 @@ bool RegisterWindowClass(const std::string& name, WNDPROC proc, const ClassLooks
     wc.hInstance = inst;
     wc.hIcon = looks.icon;
     wc.hIconSm = looks.smallIcon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = looks.background;
+    wc.hCursor = looks.arrowCursor ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
+    wc.hbrBackground = looks.backgroundColour ? CreateSolidBrush(*looks.backgroundColour) : looks.background;
     wc.lpszClassName = cls.c_str();
     return RegisterClassExW(&wc) != 0;
 }

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/SystemLibraries.h"
@@ -61,9 +62,13 @@ Outside* g_world = nullptr;
 
 std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& request) {
     constexpr size_t kBuffer = 255;
-    // The name box starts blank: blanks up to the buffer's last character, which ends it.
-    std::wstring file(kBuffer - 1, L' '), fileTitle(kBuffer - 1, L' ');
+    const size_t fileChars = std::max<size_t>(request.fileChars, 2);
+    // The name box starts blank unless a name is given: blanks up to the buffer's last character,
+    // which ends it.
+    std::wstring file = request.file ? Widen(*request.file) : std::wstring(fileChars - 1, L' ');
+    file.resize(fileChars - 1, L'\0');
     file.push_back(L'\0');
+    std::wstring fileTitle(kBuffer - 1, L' ');
     fileTitle.push_back(L'\0');
     // Pairs of NUL-ended texts, ended by one more NUL.
     std::wstring filter;
@@ -81,11 +86,11 @@ std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& reques
     ofn.hInstance = GetModuleHandleW(nullptr);
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = file.data();
-    ofn.nMaxFile = kBuffer;
+    ofn.nMaxFile = static_cast<DWORD>(fileChars);
     ofn.lpstrFileTitle = fileTitle.data();
     ofn.nMaxFileTitle = kBuffer;
-    ofn.lpstrInitialDir = dir.c_str();
-    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.Flags = request.flags;
     if (!OpenFileDialog(ofn)) return std::nullopt;
     std::wstring chosen(file.c_str());  // up to its NUL

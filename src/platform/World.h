@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,11 @@ enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 struct OpenFileRequest {
     HWND owner = nullptr;
     std::vector<std::pair<std::string, std::string>> filters;
-    std::string initialDir;
-    std::string title;
+    std::string initialDir;  // none when empty
+    std::string title;       // the dialog's own when empty
     DWORD flags = 0;
+    std::optional<std::string> file;  // what the name box starts with; blanks when none
+    std::size_t fileChars = 255;      // the longest answer, its ending NUL included
 };
 
 class Outside {
@@ -69,6 +72,11 @@ inline int MsgBox(const std::string& text, unsigned style = 0, const std::option
                   HWND owner = nullptr) {
     return World().ShowMessage(owner, text, title, style);
 }
+
+// What a user is told when settings they saved did not reach the settings store.
+inline constexpr std::string_view kNotSavedText = "设置没有保存成功，请再试一次。";
+// Tells it over `owner` (or with no owner when null) through the seam.
+inline void TellNotSaved(HWND owner) { MsgBox(std::string(kNotSavedText), MB_OK | MB_ICONEXCLAMATION, std::nullopt, owner); }
 
 // Folder of the running program, without a trailing separator.
 std::string ProgramFolder();

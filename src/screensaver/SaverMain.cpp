@@ -1,8 +1,8 @@
 #include "screensaver/SaverMain.h"
 
 #include "platform/World.h"
-#include "screensaver/Form1.h"
-#include "screensaver/Form2.h"
+#include "screensaver/MovieWindow.h"
+#include "screensaver/SettingsWindow.h"
 #include "screensaver/SaverRules.h"
 
 namespace saver {
@@ -25,9 +25,9 @@ int SaverMain(HINSTANCE instance, std::string_view arguments) {
     platform::SetProgramTitle("Zentri-Flash Screensaver");
     switch (SaverSwitch(arguments)) {
         case Start::Movie:
-            return ShowForm1(instance) ? RunUntilClosed(nullptr) : 1;
+            return ShowMovieWindow(instance) ? RunUntilClosed(nullptr) : 1;
         case Start::Settings: {
-            HWND form2 = ShowForm2(instance);
+            HWND form2 = ShowSettingsWindow(instance);
             return form2 ? RunUntilClosed(form2) : 1;
         }
         case Start::None:

@@ -1,17 +1,12 @@
 #include "screensaver/SaverWindow.h"
 
+#include "platform/Utf.h"
+#include "platform/WindowClass.h"
+
 namespace saver {
 
-void RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HBRUSH background, HICON icon) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = background;
-    wc.hIcon = icon;
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
+void RegisterFormClass(const wchar_t* name, WNDPROC proc, HBRUSH background, HICON icon) {
+    platform::RegisterWindowClass(platform::Narrow(name), proc, {.icon = icon, .background = background});
 }
 
 }  // namespace saver

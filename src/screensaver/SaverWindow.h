@@ -17,7 +17,7 @@ struct FormBase {
     bool ownedByWindow = false;  // set once creation succeeded; until then the creator frees it
 };
 
-void RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HBRUSH background, HICON icon);
+void RegisterFormClass(const wchar_t* name, WNDPROC proc, HBRUSH background, HICON icon);
 
 // Creates the window and hands it the state; null when it could not be created (the state is freed).
 template <class State>

@@ -7,6 +7,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Utf.h"
+#include "platform/WindowClass.h"
 #include "res/skin_ids.h"
 #include "skin/VendorLinks.h"
 
@@ -120,9 +121,7 @@ void SkinForm::Attach(HWND hwnd) {
     if (!tips_) {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
-        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, Instance(),
-                                nullptr);
+        tips_ = platform::CreateToolTips(hwnd);
         if (tips_) {
             if (spec_.minimiseActs) AddTool(tips_, hwnd, static_cast<UINT>(Part::Min), kMinTip);
             AddTool(tips_, hwnd, static_cast<UINT>(Part::Close), kCloseTip);
@@ -554,20 +553,7 @@ void SkinForm::Paint(HDC dc, const RECT& dirty) {
 }
 
 bool RegisterSkinClass(const std::string& className, WNDPROC proc, HICON icon) {
-    std::wstring cls = platform::Widen(className);
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(Instance(), cls.c_str(), &existing)) return true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = Instance();
-    wc.hIcon = icon;
-    wc.hIconSm = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = cls.c_str();
-    return RegisterClassExW(&wc) != 0;
+    return platform::RegisterWindowClass(className, proc, {.style = CS_DBLCLKS, .icon = icon, .smallIcon = icon});
 }
 
 HWND CreateSkinWindow(const std::string& className, const SkinSpec& spec, void* state, HWND owner, DWORD exStyle) {

@@ -4,21 +4,22 @@
 // minimise and close images with hover and pressed pictures, the home-page link (Label9) and the
 // online-help icon (Vx) in the bottom band.
 //
-// Use from a window's own .cpp:
+// Use from a window's own .cpp (core/UnitDialog.cpp is a whole example):
 //
-//   struct Form7 {
-//       skin::SkinForm skin{skin::SkinSpec{5760, 5175, "查找", {240, 4560, 3975, 495}, 5160, 4455,
-//                                          true, skin::kTitleIconSource, [this] { Imclose_Click(); }}};
-//       ...
+//   struct FrmUnits {
+//       HWND hwnd = nullptr;
+//       bool ownedByWindow = false;
+//       skin::SkinForm skin{skin::SkinSpec{.widthTwips = 5460, .heightTwips = 4470, .caption = "...",
+//                                          .label9 = {360, 3790, 3700, 375}, .vxLeft = 4870, .vxTop = 3750,
+//                                          .onClose = [this] { DestroyWindow(hwnd); }}};
 //   };
-//   LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-//       ... attach the state at WM_NCCREATE ...
-//       LRESULT result = 0;
-//       if (f->skin.Handle(hwnd, msg, wp, lp, &result)) return result;
-//       switch (msg) { ... the window's own messages ... }
-//   }
-//   skin::RegisterSkinClass("LinvoraForm7", WndProc, icon);
-//   HWND hwnd = skin::CreateSkinWindow("LinvoraForm7", state->skin.Spec(), state, owner);
+//   LRESULT OwnMessages(FrmUnits& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // the window's own
+//   constexpr WNDPROC WndProc = skin::SkinWindowProc<FrmUnits, OwnMessages>;
+//
+//   skin::RegisterSkinClass(kFrmUnitsClass, WndProc, icon);
+//   FrmUnits* state = platform::CreateWithState(std::make_unique<FrmUnits>(), [&](FrmUnits* s) {
+//       return skin::CreateSkinWindow(kFrmUnitsClass, s->skin.Spec(), s, owner);
+//   });
 //
 // Handle() answers the skin's own messages (returns true, with *result set) and lets the window see
 // the rest. It runs the frame layout on WM_SIZE and still returns false there, so a window may also
@@ -53,7 +54,7 @@ struct SkinSpec {
     int vxTop = 0;
     bool minimiseActs = true;                      // false on frmConfigurar and Form2: the painted button does nothing
     TwipsRect titleIconSource = kTitleIconSource;  // the main window takes {0, 0, 340, 340}
-    std::function<void()> onClose;                 // Imclose_Click: the window's own close action
+    std::function<void()> onClose{};               // Imclose_Click: the window's own close action
 };
 
 // The parts of the skin a pointer can be over.

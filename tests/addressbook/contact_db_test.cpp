@@ -16,8 +16,35 @@ namespace {
 
 using addressbook::Connection;
 using addressbook::QueryDef;
-using addressbook::ResultCursor;
+using addressbook::RowReader;
 using addressbook::TableCursor;
+
+// The field `field` of each listed row, read back through a RowReader as the search window reads it.
+std::vector<std::string> FieldOfRows(Connection& db, const std::vector<int64_t>& ids, std::string_view field) {
+    RowReader reader;
+    std::vector<std::string> seen, cells;
+    EXPECT_TRUE(reader.Open(db, {field}));
+    for (int64_t id : ids) {
+        EXPECT_TRUE(reader.Read(id, cells)) << "row " << id;
+        seen.push_back(cells.empty() ? std::string() : cells[0]);
+    }
+    return seen;
+}
+
+// The numbers a statement gives, straight from the engine: what a listing of ids must match.
+std::vector<std::string> NumbersOf(Connection& db, const std::string& sql, const std::string* param = nullptr) {
+    std::vector<std::string> numbers;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.Raw(), sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    if (!s) return numbers;
+    if (param) sqlite3_bind_text(s, 1, param->c_str(), static_cast<int>(param->size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        numbers.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(s);
+    return numbers;
+}
 
 class ContactDbTest : public ::testing::Test {
 protected:
@@ -292,38 +319,29 @@ TEST_F(ContactDbTest, NamePatternsMatchOnlyWhatTheUserMeant) {
     QueryDef query(db_);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("pattern [") + c.pattern + "]");
-        ResultCursor r = query.OpenNameLike(c.pattern);
-        ASSERT_TRUE(r.IsOpen()) << query.LastError();
-        std::multiset<std::string> got;
-        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) got.insert(r.Field("name"));
-        EXPECT_EQ(got, std::multiset<std::string>(c.want.begin(), c.want.end()));
-        EXPECT_EQ(r.RecordCount(), static_cast<int64_t>(c.want.size()));
+        std::optional<std::vector<int64_t>> found = query.NameLikeRowIds(c.pattern);
+        ASSERT_TRUE(found) << query.LastError();
+        std::vector<std::string> names = FieldOfRows(db_, *found, "name");
+        EXPECT_EQ(std::multiset<std::string>(names.begin(), names.end()),
+                  std::multiset<std::string>(c.want.begin(), c.want.end()));
     }
     EXPECT_EQ(table_.RecordCount(), static_cast<int64_t>(names.size()));
 }
 
-TEST_F(ContactDbTest, AllRowsByNumberCountFirstThenWalk) {
+TEST_F(ContactDbTest, AllRowsByNumberInTextOrderThenNone) {
     for (const char* n : {"3", "10", "1", "2"}) dbtest::AddContact(table_, n, std::string("n") + n);
     Exec("UPDATE adddata SET ctp = NULL");
     QueryDef query(db_);
-    ResultCursor r = query.OpenAllByNumber();
-    ASSERT_TRUE(r.IsOpen()) << query.LastError();
-    ASSERT_TRUE(r.MoveLast());
-    EXPECT_EQ(r.Field("number"), "3");
-    EXPECT_EQ(r.RecordCount(), 4);
-    std::vector<std::string> seen;
-    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
-        seen.push_back(r.Field("number"));
-        EXPECT_EQ(r.Field("ctp"), "");
-        EXPECT_EQ(r.FieldValue("ctp"), std::nullopt);
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1", "10", "2", "3"}));
+    std::optional<std::vector<int64_t>> all = query.AllByNumberRowIds();
+    ASSERT_TRUE(all) << query.LastError();
+    EXPECT_EQ(FieldOfRows(db_, *all, "number"), (std::vector<std::string>{"1", "10", "2", "3"}));
+    EXPECT_EQ(FieldOfRows(db_, *all, "ctp"), (std::vector<std::string>(4, "")));  // a null reads as empty
 
     Exec("DELETE FROM adddata");
-    ResultCursor none = query.OpenAllByNumber();
-    EXPECT_TRUE(none.Eof());
-    EXPECT_EQ(none.RecordCount(), 0);
-    EXPECT_FALSE(none.MoveLast());
+    all = query.AllByNumberRowIds();
+    ASSERT_TRUE(all) << query.LastError();
+    EXPECT_TRUE(all->empty());
+    EXPECT_FALSE(query.Failed());
 }
 
 // A listing kept as row ids: the same rows in the same order as the queries themselves, each
@@ -347,20 +365,16 @@ TEST_F(ContactDbTest, RowIdListingsMatchTheQueriesAndReadBackTheirRows) {
         }
         return seen;
     };
-    auto walk = [](ResultCursor r) {
-        std::vector<std::string> seen;
-        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) seen.push_back(r.Field("number"));
-        return seen;
-    };
     std::optional<std::vector<int64_t>> all = query.AllByNumberRowIds();
     ASSERT_TRUE(all);
     EXPECT_EQ(numbersOf(*all), (std::vector<std::string>{"1", "1", "10", "2", "3"}));
-    EXPECT_EQ(numbersOf(*all), walk(query.OpenAllByNumber()));
+    EXPECT_EQ(numbersOf(*all), NumbersOf(db_, "select number from adddata order by number, rowid"));
     for (const char* pattern : {"*", "n1*", "n?", "none"}) {
         SCOPED_TRACE(pattern);
         std::optional<std::vector<int64_t>> found = query.NameLikeRowIds(pattern);
         ASSERT_TRUE(found);
-        EXPECT_EQ(numbersOf(*found), walk(query.OpenNameLike(pattern)));
+        const std::string like = addressbook::LikePattern(pattern);
+        EXPECT_EQ(numbersOf(*found), NumbersOf(db_, "SELECT number FROM adddata WHERE name LIKE ?1 ESCAPE '\\'", &like));
     }
 
     table_.Seek("10");
@@ -523,12 +537,26 @@ TEST(ContactDbDamage, AnEngineErrorIsNeverTheEndOfTheRows) {
         EXPECT_TRUE(failed) << "walked " << walked << " rows without an error";
         EXPECT_LT(walked, kRows);
 
-        // The full listing.
+        // The full listing as the search window reads it: the ids in order, then every field of each row.
         QueryDef query(db);
-        ResultCursor all = query.OpenAllByNumber();
+        std::optional<std::vector<int64_t>> all = query.AllByNumberRowIds();
+        bool listFailed = !all && query.Failed();
         int listed = 0;
-        for (; !all.Failed() && !all.Eof(); all.MoveNext()) ++listed;
-        EXPECT_TRUE(all.Failed()) << "listed " << listed << " rows without an error";
+        if (all) {
+            RowReader reader;
+            std::vector<std::string> cells;
+            listFailed = !reader.Open(db, std::vector<std::string_view>(addressbook::kFields.begin(),
+                                                                        addressbook::kFields.end()));
+            for (int64_t id : *all) {
+                if (listFailed) break;
+                if (!reader.Read(id, cells)) {
+                    listFailed = reader.Failed();
+                    break;
+                }
+                ++listed;
+            }
+        }
+        EXPECT_TRUE(listFailed) << "listed " << listed << " rows without an error";
 
         // Writing is refused from now on.
         if (t.IsOpen()) {

@@ -59,15 +59,15 @@ protected:
     HWND Shown(const char* cls, Ms limit = Ms(10000)) { return WaitForTopWindow(cls, {}, tool_.Pid(), limit, true); }
     HWND RightClickIcon() {
         PostMessageW(main_, kTrayMessage, 11, WM_RBUTTONDOWN);
-        return Shown(core::kForm2Class);
+        return Shown(core::kQuickPanelClass);
     }
     static bool Checked(HWND form2, int element) {
         DWORD_PTR r = 0;
-        SendMessageTimeoutW(GetDlgItem(form2, IDC_FORM2_OPT0 + element), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
+        SendMessageTimeoutW(GetDlgItem(form2, IDC_QUICK_FIRST_ACTION + element), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
         return r == BST_CHECKED;
     }
     static bool Choose(HWND form2, int element) {
-        PostMessageW(GetDlgItem(form2, IDC_FORM2_OPT0 + element), BM_CLICK, 0, 0);
+        PostMessageW(GetDlgItem(form2, IDC_QUICK_FIRST_ACTION + element), BM_CLICK, 0, 0);
         return WaitUntil([&] { return Checked(form2, element); }, Ms(5000));
     }
     static bool Hidden(HWND w) {
@@ -119,11 +119,11 @@ TEST_F(Panel, ScreenshotsShowThePanelAndTheQuickPanel) {
         {IDC_PANEL_CHECKMAIL, "电子邮件探测"}, {IDC_PANEL_AB, "关于快捷工具"},
         {IDC_PANEL_HTTP, "我就要Velmo网"},     {IDC_PANEL_KEFUCENT, "意见建议反馈"},
         {IDC_PANEL_SETTINGS, "设置选项："},    {IDC_PANEL_MAILGROUP, "邮件探测："},
-        {IDC_PANEL_HELPGROUP, "相关帮助："},   {IDC_PANEL_LABEL2, "鼠标："},
-        {IDC_PANEL_LABEL3, "时间："},          {IDC_PANEL_LABEL4, "日期："},
+        {IDC_PANEL_HELPGROUP, "相关帮助："},   {IDC_PANEL_MOUSE_CAPTION, "鼠标："},
+        {IDC_PANEL_TIME_CAPTION, "时间："},          {IDC_PANEL_DATE_CAPTION, "日期："},
     };
     for (const ButtonRow& r : rows) EXPECT_EQ(Text(main_, r.id), r.caption) << r.id;
-    EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_LABEL6) != "date"; }, Ms(5000)));
+    EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_DATE) != "date"; }, Ms(5000)));
     ASSERT_TRUE(odotest::WaitOnScreen(main_, 250, 200));
     PumpFor(Ms(500));
     EXPECT_TRUE(SaveScreenshot(main_, ArtifactPath("main_panel.bmp")));
@@ -139,7 +139,7 @@ TEST_F(Panel, RightClickShowsForm2AndOkAtOnceOpensTheHotkeyEditor) {
     Start();
     HWND form2 = RightClickIcon();
     ASSERT_NE(form2, nullptr);
-    EXPECT_EQ(WindowText(form2), core::kForm2Caption);
+    EXPECT_EQ(WindowText(form2), core::kQuickPanelCaption);
     struct Row {
         int element;
         const char* caption;
@@ -150,15 +150,15 @@ TEST_F(Panel, RightClickShowsForm2AndOkAtOnceOpensTheHotkeyEditor) {
                         {0, "锁定电脑（建议设置Windows帐户密码）"},
                         {5, "休眠（请确定电脑已经打开休眠功能）"}};
     for (const Row& r : rows) {
-        EXPECT_EQ(WithoutBreaks(Text(form2, IDC_FORM2_OPT0 + r.element)), r.caption) << r.element;
+        EXPECT_EQ(WithoutBreaks(Text(form2, IDC_QUICK_FIRST_ACTION + r.element)), r.caption) << r.element;
         EXPECT_EQ(Checked(form2, r.element), r.element == 3) << r.element;
     }
-    EXPECT_EQ(GetDlgItem(form2, IDC_FORM2_OPT0 + 1), nullptr);
-    EXPECT_EQ(Text(form2, IDC_FORM2_CMD0), "确定");
-    EXPECT_EQ(Text(form2, IDC_FORM2_CMD1), "取消");
+    EXPECT_EQ(GetDlgItem(form2, IDC_QUICK_FIRST_ACTION + 1), nullptr);
+    EXPECT_EQ(Text(form2, IDC_QUICK_OK), "确定");
+    EXPECT_EQ(Text(form2, IDC_QUICK_CANCEL), "取消");
 
-    Press(form2, IDC_FORM2_CMD0);
-    HWND editor = Shown(hotkeys::kForm3Class);
+    Press(form2, IDC_QUICK_OK);
+    HWND editor = Shown(hotkeys::kHotkeyEditorClass);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(Hidden(form2));
     EXPECT_TRUE(IsWindow(form2));         // only hidden
@@ -171,7 +171,7 @@ TEST_F(Panel, LockHidesWithoutAMessageAndTheChoiceStaysUntilCancel) {
     ASSERT_NE(form2, nullptr);
     ASSERT_TRUE(Choose(form2, 0));
     EXPECT_FALSE(Checked(form2, 3));
-    Press(form2, IDC_FORM2_CMD0);
+    Press(form2, IDC_QUICK_OK);
     EXPECT_TRUE(Hidden(form2));
     ASSERT_TRUE(WaitUntil([] { return shellrec::Count() == 1; }));
     EXPECT_EQ(shellrec::At(1), shellrec::Line("Open", TestFolder() + "/LockWS.lnk", "", "", SW_SHOWNORMAL));
@@ -186,7 +186,7 @@ TEST_F(Panel, LockHidesWithoutAMessageAndTheChoiceStaysUntilCancel) {
     EXPECT_TRUE(Checked(form2, 0));
     EXPECT_FALSE(Checked(form2, 3));
 
-    Press(form2, IDC_FORM2_CMD1);
+    Press(form2, IDC_QUICK_CANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form2); }));
     form2 = RightClickIcon();
     ASSERT_NE(form2, nullptr);
@@ -211,7 +211,7 @@ TEST_F(Panel, MailChoiceHidesThePanelBeforeTheSettingsQuestion) {
     HWND form2 = RightClickIcon();
     ASSERT_NE(form2, nullptr);
     ASSERT_TRUE(Choose(form2, 2));
-    Press(form2, IDC_FORM2_CMD0);
+    Press(form2, IDC_QUICK_OK);
     auto box = ToolBox(Ms(10000));
     ASSERT_TRUE(box);
     EXPECT_FALSE(IsWindowVisible(form2));
@@ -235,7 +235,7 @@ TEST_F(Panel, AddressBookNeedsTheMarkerExactly) {
         HWND form2 = RightClickIcon();
         ASSERT_NE(form2, nullptr);
         ASSERT_TRUE(Choose(form2, 4));
-        Press(form2, IDC_FORM2_CMD0);
+        Press(form2, IDC_QUICK_OK);
         ExpectNotInstalledBox();
         EXPECT_TRUE(IsWindowVisible(form2));  // the panel stays under the message
         EXPECT_EQ(shellrec::Count(), 0u);
@@ -272,7 +272,7 @@ TEST_F(Panel, AddressBookStartsOncePerClick) {
     HWND form2 = RightClickIcon();
     ASSERT_NE(form2, nullptr);
     ASSERT_TRUE(Choose(form2, 4));
-    Press(form2, IDC_FORM2_CMD0);
+    Press(form2, IDC_QUICK_OK);
     EXPECT_TRUE(Hidden(form2));
     EXPECT_TRUE(WaitUntil([] { return shellrec::Count() == 3; }));
     EXPECT_EQ(shellrec::At(3), line);
@@ -282,17 +282,17 @@ TEST_F(Panel, ClockTicksEverySecondWhileHidden) {
     Start();
     EXPECT_FALSE(IsWindowVisible(main_));
     std::string first;
-    ASSERT_TRUE(WaitUntil([&] { return (first = Text(main_, IDC_PANEL_LABEL5)) != "time"; }, Ms(5000)));
-    EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_LABEL5) != first; }, Ms(3000)));
+    ASSERT_TRUE(WaitUntil([&] { return (first = Text(main_, IDC_PANEL_TIME)) != "time"; }, Ms(5000)));
+    EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_TIME) != first; }, Ms(3000)));
     wchar_t time[80] = {}, date[80] = {};
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80);
-    EXPECT_EQ(Text(main_, IDC_PANEL_LABEL6), Narrow(date));
+    EXPECT_EQ(Text(main_, IDC_PANEL_DATE), Narrow(date));
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 80);
     EXPECT_TRUE(WaitUntil(
         [&] {
             wchar_t now[80] = {};
             GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, now, 80);
-            return Text(main_, IDC_PANEL_LABEL5) == Narrow(now);
+            return Text(main_, IDC_PANEL_TIME) == Narrow(now);
         },
         Ms(3000)));
     EXPECT_FALSE(IsWindowVisible(main_));
@@ -305,7 +305,7 @@ TEST_F(Panel, ModalButtonsBlockThePanelButNotTheClockOrTheOdometer) {
         int id;
         const char* cls;
     };
-    const Row rows[] = {{IDC_PANEL_OP, hotkeys::kForm3Class},
+    const Row rows[] = {{IDC_PANEL_OP, hotkeys::kHotkeyEditorClass},
                         {IDC_PANEL_MOUOPT, core::kFrmUnitsClass},
                         {IDC_PANEL_MAILOPTION, mail::kSettingsDialogClass},
                         {IDC_PANEL_AB, core::kStartupClass}};
@@ -318,12 +318,12 @@ TEST_F(Panel, ModalButtonsBlockThePanelButNotTheClockOrTheOdometer) {
         HWND dialog = Shown(r.cls);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(main_); }));
-        std::string clock = Text(main_, IDC_PANEL_LABEL5), odo = Text(main_, IDC_ODO_LABEL1);
+        std::string clock = Text(main_, IDC_PANEL_TIME), odo = Text(main_, IDC_ODO_READING);
         SetCursorPos(10, 10);
         PumpFor(Ms(350));
         SetCursorPos(400, 300);
-        EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_LABEL5) != clock; }, Ms(3000)));
-        EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_ODO_LABEL1) != odo; }, Ms(3000)));
+        EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_PANEL_TIME) != clock; }, Ms(3000)));
+        EXPECT_TRUE(WaitUntil([&] { return Text(main_, IDC_ODO_READING) != odo; }, Ms(3000)));
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
         EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main_) != FALSE; }));

@@ -16,7 +16,7 @@ using autom::ClickAt;
 using tooltest::MainWindow;
 using tooltest::ToolTest;
 
-std::string Label1Of(DWORD pid) { return WindowText(GetDlgItem(MainWindow(pid), IDC_ODO_LABEL1)); }
+std::string Label1Of(DWORD pid) { return WindowText(GetDlgItem(MainWindow(pid), IDC_ODO_READING)); }
 
 class OdoTool : public ToolTest {
 protected:
@@ -59,10 +59,10 @@ TEST_F(OdoTool, SplashShowsItsDesignAndGoesAfterEightSeconds) {
     EXPECT_EQ(r.right - r.left, 420);
     EXPECT_EQ(r.bottom - r.top, 264);
     EXPECT_EQ(GetWindowLongW(splash, GWL_STYLE) & WS_CAPTION, 0);
-    EXPECT_EQ(WindowText(GetDlgItem(splash, IDC_STARTUP_LABEL6)), "Velmo快捷小工具  V 0.71.117");
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(splash, IDC_STARTUP_LABEL6)));
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(splash, IDC_STARTUP_LABEL1)));
-    for (int hidden : {IDC_STARTUP_LABEL4, IDC_STARTUP_LABEL5, IDC_STARTUP_LABEL7, IDC_STARTUP_LABEL8})
+    EXPECT_EQ(WindowText(GetDlgItem(splash, IDC_STARTUP_PRODUCT)), "Velmo快捷小工具  V 0.71.117");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(splash, IDC_STARTUP_PRODUCT)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(splash, IDC_STARTUP_NOTICE)));
+    for (int hidden : {IDC_STARTUP_VERSION, IDC_STARTUP_HOMEPAGE, IDC_STARTUP_SYSINFO, IDC_STARTUP_MAILBOX})
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(splash, hidden))) << hidden;
 
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(splash); }, Ms(15000)));
@@ -80,7 +80,7 @@ TEST_F(OdoTool, SplashClosesOnAClickOnItsPictureNotOnItsProductLine) {
     ASSERT_TRUE(WaitUntil([&] { return Label1Of(tool_.Pid()) == "0001.0000公里"; }, Ms(5000)));
     ASSERT_TRUE(odotest::WaitOnScreen(splash, 200, 60));
     RECT label;
-    GetWindowRect(GetDlgItem(splash, IDC_STARTUP_LABEL6), &label);
+    GetWindowRect(GetDlgItem(splash, IDC_STARTUP_PRODUCT), &label);
     ClickAt((label.left + label.right) / 2, (label.top + label.bottom) / 2);
     EXPECT_FALSE(WaitUntil([&] { return !IsWindowVisible(splash); }, Ms(1500)));
     RECT r;

@@ -15,6 +15,8 @@
 
 #include "automation/automation.h"
 #include "automation/label_fit.h"
+#include "automation/quiet_world.h"
+#include "automation/refused_settings.h"
 #include "core/MainWindow.h"
 #include "core/MainOdometer.h"
 #include "core/UnitDialog.h"
@@ -31,7 +33,7 @@ namespace {
 using namespace autom;
 
 // Answers message boxes as told and records what the program asked of the outside.
-class FakeWorld : public platform::Outside {
+class FakeWorld : public autom::QuietWorld {
 public:
     struct Shown {
         std::string text;
@@ -59,10 +61,6 @@ public:
         started.push_back(commandLine);
         return true;
     }
-    bool PlaySoundFile(const std::string&) override { return true; }
-    int WaveOutDeviceCount() override { return 0; }
-    void Beep() override {}
-    uint32_t TickMs() override { return 0; }
 
     std::mutex mutex;
     std::vector<Shown> shown;
@@ -143,7 +141,7 @@ protected:
         core::InitMouse(main_);
         platform::DeleteSetting(platform::kSettingsApp, "Config", core::kCurrentUnitKey);
     }
-    std::string Label1() const { return ItemText(main_, IDC_ODO_LABEL1); }
+    std::string Label1() const { return ItemText(main_, IDC_ODO_READING); }
     bool TimerWasRunning() const { return KillTimer(main_, core::kTmrSysId) != FALSE; }
 
     FakeWorld world_;
@@ -170,9 +168,9 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
         core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
         [&](HWND dialog) {
             for (int i = 0; i < 6; ++i)
-                if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
                     checkedAtLoad.push_back(i);
-            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 3), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 3), BM_CLICK, 0, 0);
             PostClick(dialog, IDC_UNITS_OK);
             WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
         });
@@ -183,6 +181,30 @@ TEST_F(OdoWindows, UnitDialogOkChangesOnlyTheUnit) {
     EXPECT_EQ(core::Odo.Distance, before);
     EXPECT_TRUE(WaitUntil([&] { return Label1() == "001000.00米"; }, Ms(3000))) << Label1();
     EXPECT_EQ(world_.messages, 0);
+}
+
+// A unit the store refuses is told over the dialog, which stays for another try; the unit applies now.
+TEST_F(OdoWindows, UnitDialogOkRefusedIsToldAndTheDialogStays) {
+    Start("1", "945");
+    bool stayed = false;
+    WithWindow(
+        core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+        [&](HWND dialog) {
+            RefusedSettings refused(std::string(platform::kSettingsApp));
+            if (!refused.made()) return;
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 3), BM_CLICK, 0, 0);
+            PostClick(dialog, IDC_UNITS_OK);
+            WaitUntil([&] { return world_.messages > 0; }, Ms(5000));
+            stayed = IsWindow(dialog) != FALSE;
+        });
+    ASSERT_EQ(world_.messages, 1);
+    {
+        std::lock_guard lock(world_.mutex);
+        EXPECT_EQ(world_.shown[0].text, platform::kNotSavedText);
+    }
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(core::Odo.UnitIndex, 3);
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", core::kCurrentUnitKey, "none"), "none");
 }
 
 // The unit dialog and the about window show every label and option whole with their own fonts.
@@ -229,7 +251,7 @@ TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {
         WithWindow(
             core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
             [&](HWND dialog) {
-                SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 4), BM_CLICK, 0, 0);
+                SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 4), BM_CLICK, 0, 0);
                 c.close(dialog);
                 closed = WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
             });
@@ -250,7 +272,7 @@ TEST_F(OdoWindows, ResetAnsweredOkShowsZeroAtOnceAndCloses) {
         core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
         [&](HWND dialog) {
             // An unconfirmed choice of unit goes with the dialog.
-            SendMessageW(GetDlgItem(dialog, IDC_UNITS_OPT0 + 0), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + 0), BM_CLICK, 0, 0);
             PostClick(dialog, IDC_UNITS_RESET);
             WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
         });
@@ -296,13 +318,13 @@ struct AboutView {
 
 AboutView ReadAbout(HWND w) {
     AboutView v;
-    v.version = ItemText(w, IDC_STARTUP_LABEL4);
-    v.product = ItemText(w, IDC_STARTUP_LABEL6);
-    v.sysInfo = ItemText(w, IDC_STARTUP_LABEL7);
-    v.home = ItemText(w, IDC_STARTUP_LABEL5);
-    v.mailbox = ItemText(w, IDC_STARTUP_LABEL8);
+    v.version = ItemText(w, IDC_STARTUP_VERSION);
+    v.product = ItemText(w, IDC_STARTUP_PRODUCT);
+    v.sysInfo = ItemText(w, IDC_STARTUP_SYSINFO);
+    v.home = ItemText(w, IDC_STARTUP_HOMEPAGE);
+    v.mailbox = ItemText(w, IDC_STARTUP_MAILBOX);
     v.linksShown = true;
-    for (int id : {IDC_STARTUP_LABEL4, IDC_STARTUP_LABEL5, IDC_STARTUP_LABEL7, IDC_STARTUP_LABEL8})
+    for (int id : {IDC_STARTUP_VERSION, IDC_STARTUP_HOMEPAGE, IDC_STARTUP_SYSINFO, IDC_STARTUP_MAILBOX})
         v.linksShown = v.linksShown && IsWindowVisible(GetDlgItem(w, id));
     return v;
 }
@@ -325,8 +347,8 @@ TEST_F(OdoWindows, AboutTakesOverTheSplashAndStaysUntilClicked) {
             first = ReadAbout(w);
             // Past the splash's 8 s: the about window does not close by itself.
             first.stayed = !WaitUntil([&] { return !IsWindow(w); }, Ms(9000));
-            ClickChild(w, IDC_STARTUP_LABEL5);
-            ClickChild(w, IDC_STARTUP_LABEL8);
+            ClickChild(w, IDC_STARTUP_HOMEPAGE);
+            ClickChild(w, IDC_STARTUP_MAILBOX);
             WaitUntil([&] { return world_.opens == 2; }, Ms(3000));
             ClickClient(w, 200, 60);  // the picture
             WaitUntil([&] { return !IsWindow(w); }, Ms(5000));
@@ -405,7 +427,7 @@ TEST_F(OdoWindows, SysInfoWithoutTheKeysSaysSoAndTheWindowStays) {
     WithWindow(
         core::kStartupClass, [] { core::Startup_ShowAbout(); },
         [&](HWND w) {
-            ClickChild(w, IDC_STARTUP_LABEL7);
+            ClickChild(w, IDC_STARTUP_SYSINFO);
             WaitUntil([&] { return world_.messages == 1; }, Ms(3000));
             stayed = IsWindow(w) != FALSE;
             ClickClient(w, 200, 60);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/quiet_world.h"
 #include "hotkeys/HotkeyRegistration.h"
 #include "platform/World.h"
 
@@ -31,7 +32,7 @@ struct Started {
     int show;
 };
 
-class FakeWorld final : public platform::Outside {
+class FakeWorld final : public autom::QuietWorld {
 public:
     std::vector<Box> boxes;
     std::deque<int> answers;  // taken in order; OK when none is left
@@ -56,10 +57,6 @@ public:
         starts.push_back({commandLine, show});
         return true;
     }
-    bool PlaySoundFile(const std::string&) override { return true; }
-    int WaveOutDeviceCount() override { return 0; }
-    void Beep() override {}
-    uint32_t TickMs() override { return 0; }
 };
 
 struct Combo {

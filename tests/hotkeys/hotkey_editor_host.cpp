@@ -16,11 +16,11 @@ namespace {
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == edhost::kOpenModal) {
-        hotkeys::Form3_ShowModal(core::MainHwnd);
+        hotkeys::ShowHotkeyEditorModal(core::MainHwnd);
         return 0;
     }
     if (msg == edhost::kOpenModeless) {
-        hotkeys::Form3_Show();
+        hotkeys::ShowHotkeyEditor();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

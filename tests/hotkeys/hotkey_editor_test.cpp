@@ -102,7 +102,7 @@ protected:
     // Opens the editor as the main panel will (modal) or the quick-action panel (modeless).
     void Open(bool modal = true) {
         PostMessageW(hostWindow_, modal ? edhost::kOpenModal : edhost::kOpenModeless, 0, 0);
-        ed_ = WaitForTopWindow(kForm3Class, {}, host_.Pid(), Ms(15000));
+        ed_ = WaitForTopWindow(kHotkeyEditorClass, {}, host_.Pid(), Ms(15000));
         ASSERT_NE(ed_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Item(kIdRowOn + 11)); }));
     }
@@ -126,7 +126,7 @@ protected:
         GetGUIThreadInfo(GetWindowThreadProcessId(ed_, nullptr), &gui);
         return gui.hwndFocus;
     }
-    bool EditorOpen() const { return FindTopWindow(kForm3Class, {}, host_.Pid(), true) != nullptr; }
+    bool EditorOpen() const { return FindTopWindow(kHotkeyEditorClass, {}, host_.Pid(), true) != nullptr; }
 
     // A real click on the middle of a control.
     void ClickOn(int id) {
@@ -197,7 +197,7 @@ protected:
 
 TEST_F(HotkeyEditor, FirstOpeningShowsTheEditorsDefaultsOnEveryPage) {
     ASSERT_NO_FATAL_FAILURE(StartAndOpen());
-    EXPECT_EQ(WindowText(ed_), kForm3Caption);
+    EXPECT_EQ(WindowText(ed_), kHotkeyEditorCaption);
     ExpectTexts({{kIdPageButton + 1, "通用设置"},
                  {kIdPageButton + 2, "快捷键1-10"},
                  {kIdPageButton + 3, "快捷键11-17"},
@@ -711,7 +711,7 @@ TEST_F(HotkeyEditor, OneInstanceModelessOrModal) {
     PostMessageW(hostWindow_, edhost::kOpenModal, 0, 0);
     PostMessageW(hostWindow_, edhost::kOpenModeless, 0, 0);
     EXPECT_TRUE(SendMessageTimeoutW(hostWindow_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
-    EXPECT_EQ(FindTopWindows(kForm3Class, {}, host_.Pid()).size(), 1u);
+    EXPECT_EQ(FindTopWindows(kHotkeyEditorClass, {}, host_.Pid()).size(), 1u);
     EXPECT_EQ(GetForegroundWindow(), first);
     // Key presses reach the modeless editor's key boxes too.
     ASSERT_NO_FATAL_FAILURE(Toggle(kIdRowOn + 11));

@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         hktest::UnitTest::SetUp();
         hotkeys::CreateHotkeySwitch(window_);
-        label_ = GetDlgItem(window_, IDC_LABEL7);
-        image_ = GetDlgItem(window_, IDC_IMAGE7);
+        label_ = GetDlgItem(window_, IDC_HK_SWITCH_LABEL);
+        image_ = GetDlgItem(window_, IDC_HK_SWITCH_IMAGE);
         ASSERT_NE(label_, nullptr);
         ASSERT_NE(image_, nullptr);
     }
@@ -33,21 +33,21 @@ TEST_F(Switch, OffThenOnReleasesAndRegistersAgain) {
     ASSERT_EQ(hotkeys::RegHk(), 1);
     ASSERT_EQ(hotkeys::RegPowIe(), 1);
     EXPECT_EQ(Caption(), "禁用快捷键");
-    EXPECT_EQ(hotkeys::Image7ToolTip(), "禁用快捷键");
+    EXPECT_EQ(hotkeys::HotkeySwitchTip(), "禁用快捷键");
 
     Click(label_);
     EXPECT_TRUE(hotkeys::HkDisabled);
     EXPECT_TRUE(system_.registered.empty());
     EXPECT_EQ(Caption(), "启用快捷键");
     EXPECT_EQ(system_.trayPictures, std::vector<int>{0});
-    EXPECT_EQ(hotkeys::Image7ToolTip(), "禁用快捷键");  // a click on the label leaves the tip
+    EXPECT_EQ(hotkeys::HotkeySwitchTip(), "禁用快捷键");  // a click on the label leaves the tip
 
     Click(image_);
     EXPECT_FALSE(hotkeys::HkDisabled);
     EXPECT_EQ(system_.registered.size(), 2u);
     EXPECT_EQ(Caption(), "禁用快捷键");
     EXPECT_EQ(system_.trayPictures, (std::vector<int>{0, 1}));
-    EXPECT_EQ(hotkeys::Image7ToolTip(), "启用快捷键");
+    EXPECT_EQ(hotkeys::HotkeySwitchTip(), "启用快捷键");
     EXPECT_TRUE(world_.boxes.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(Switch, FailedSwitchOnKeepsCaptionAndIconButStaysInverted) {
     ASSERT_EQ(system_.registered.size(), 1u);
     EXPECT_EQ(system_.registered.count(hotkeys::HkId(0)), 1u);
     // The tip swaps whatever the switch gave.
-    EXPECT_EQ(hotkeys::Image7ToolTip(), "启用快捷键");
+    EXPECT_EQ(hotkeys::HotkeySwitchTip(), "启用快捷键");
 
     // The next click takes the other branch.
     Click(label_);

@@ -115,7 +115,7 @@ TEST_F(HotkeysE2E, SwitchReleasesEveryHotkeyAndRegistersThemAgain) {
     Write("19", "1");
     StartHolding(MOD_ALT, '0');
     HWND main = tooltest::MainWindow(tool_.Pid());
-    HWND label = GetDlgItem(main, IDC_LABEL7);
+    HWND label = GetDlgItem(main, IDC_HK_SWITCH_LABEL);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(WindowText(label), "禁用快捷键");
     int icons = CountTrayIcons();

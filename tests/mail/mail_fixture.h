@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/quiet_world.h"
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
 #include "mail/MailSettingsDialog.h"
@@ -35,7 +36,7 @@ inline std::string TestAddress(int host) {
 }
 
 // Records what the checker asks of the platform and answers as told.
-class FakeWorld : public platform::Outside {
+class FakeWorld : public autom::QuietWorld {
 public:
     struct Box {
         std::string text;
@@ -63,14 +64,8 @@ public:
     int WaveOutDeviceCount() override { return waveDevices; }
     void Beep() override { ++beeps; }
     uint32_t TickMs() override { return GetTickCount() + clockShift; }
-    std::optional<std::string> ChooseOpenFile(const platform::OpenFileRequest& request) override {
-        fileRequests.push_back(request);
-        return chosenFile;
-    }
 
     std::vector<Box> boxes;
-    std::vector<platform::OpenFileRequest> fileRequests;
-    std::optional<std::string> chosenFile;
     std::function<void()> onMessage;
     int answer = platform::kAnswerOk;
     std::vector<std::string> started;

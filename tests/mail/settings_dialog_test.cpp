@@ -7,6 +7,7 @@
 
 #include "automation/automation.h"
 #include "mail/MailSettingsFields.h"
+#include "platform/NumberText.h"
 #include "tests/mail/mail_fixture.h"
 
 #include <commctrl.h>
@@ -415,9 +416,10 @@ TEST(SettingsFields, FirstProblemAndTheKeyFilter) {
     auto p = mail::FirstFieldProblem(many);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->box, mail::FieldBox::User);
-    for (unsigned ch : {unsigned{'0'}, unsigned{'9'}, 8u}) EXPECT_TRUE(mail::DigitBoxAccepts(ch)) << ch;
+    // The interval and time-out boxes take a typed character only when it is a digit or Backspace.
+    for (unsigned ch : {unsigned{'0'}, unsigned{'9'}, 8u}) EXPECT_TRUE(platform::DigitsOnlyAccepts(ch)) << ch;
     for (unsigned ch : {unsigned{'a'}, unsigned{' '}, unsigned{'-'}, 13u, 22u, 0xFF10u})
-        EXPECT_FALSE(mail::DigitBoxAccepts(ch)) << ch;
+        EXPECT_FALSE(platform::DigitsOnlyAccepts(ch)) << ch;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/Settings.h"
 #include "platform/Utf.h"
+#include "automation/refused_settings.h"
 
 namespace {
 
@@ -39,6 +40,19 @@ TEST_F(SettingsStore, ReadRules) {
     for (const Case& c : cases)
         EXPECT_EQ(platform::ReadSetting(kTestApp, c.section, c.key, c.def), c.want) << c.section << "/" << c.key;
     EXPECT_EQ(platform::ReadSetting("ZentriNoSuchApp", "Config", "Any", "7"), "7");
+}
+
+// A write the store refuses says so and changes nothing; one it takes says so too.
+TEST_F(SettingsStore, WriteTellsWhetherItWasStored) {
+    EXPECT_TRUE(platform::WriteSetting(kTestApp, "Config", "Keep", "x"));
+    {
+        RefusedSettings refused(kTestApp);
+        ASSERT_TRUE(refused.made());
+        EXPECT_FALSE(platform::WriteSetting(kTestApp, "Config", "Keep", "y"));
+        EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "Keep", "none"), "none");
+    }
+    EXPECT_TRUE(platform::WriteSetting(kTestApp, "Config", "Keep", "z"));
+    EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "Keep"), "z");
 }
 
 TEST_F(SettingsStore, DeleteKeyAndSection) {

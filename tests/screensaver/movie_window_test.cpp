@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "screensaver/Form1.h"
-#include "screensaver/Form2.h"
+#include "screensaver/MovieWindow.h"
+#include "screensaver/SettingsWindow.h"
 #include "tests/screensaver/saver_fixture.h"
 
 namespace {
@@ -102,8 +102,8 @@ TEST_F(MovieWindowTest, SwitchesPickTheWindow) {
             EXPECT_EQ(*code, 0u);
             continue;
         }
-        const wchar_t* cls = r.shows == Shows::Movie ? saver::kForm1Class : saver::kForm2Class;
-        const wchar_t* other = r.shows == Shows::Movie ? saver::kForm2Class : saver::kForm1Class;
+        const wchar_t* cls = r.shows == Shows::Movie ? saver::kMovieWindowClass : saver::kSettingsWindowClass;
+        const wchar_t* other = r.shows == Shows::Movie ? saver::kSettingsWindowClass : saver::kMovieWindowClass;
         EXPECT_TRUE(WaitWindow(cls));
         EXPECT_FALSE(autom::FindTopWindow(autom::Narrow(other), {}, app_.Pid(), true));
         End();
@@ -115,7 +115,7 @@ TEST_F(MovieWindowTest, MovieFillsTheScreenOnTopLetterboxed) {
     ASSERT_TRUE(savertest::FileExists(movie)) << movie;
     savertest::Store({movie, "1", "1", "100"});
     Launch("/s");
-    HWND win = WaitWindow(saver::kForm1Class);
+    HWND win = WaitWindow(saver::kMovieWindowClass);
     ASSERT_TRUE(win);
 
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
@@ -189,7 +189,7 @@ TEST_F(MovieWindowTest, MovieFillsTheScreenOnTopLetterboxed) {
 TEST_F(MovieWindowTest, KeyPressEndsAtOnce) {
     savertest::Store({savertest::ReferenceMovie(kOverlaps), "1", "1", "100"});
     Launch("/s");
-    HWND win = WaitWindow(saver::kForm1Class);
+    HWND win = WaitWindow(saver::kMovieWindowClass);
     ASSERT_TRUE(win);
     ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win; }, Ms(5000)));
     autom::PressKeys({}, 'A');
@@ -201,7 +201,7 @@ TEST_F(MovieWindowTest, ThresholdZeroEndsAtTheFirstTick) {
     ASSERT_EQ(start.x, 300);
     savertest::Store({{}, {}, {}, "0"});
     Launch("/s");
-    ASSERT_TRUE(WaitWindow(saver::kForm1Class));
+    ASSERT_TRUE(WaitWindow(saver::kMovieWindowClass));
     EXPECT_TRUE(Ended(kEndLimit)) << "still running without the mouse moving";
 }
 
@@ -211,7 +211,7 @@ TEST_F(MovieWindowTest, ThresholdHundredCountsAlongOneAxisPerTick) {
     ASSERT_EQ(start.y, 300);
     savertest::Store({savertest::ReferenceMovie(kOverlaps), "1", "1", "100"});
     Launch("/s");
-    ASSERT_TRUE(WaitWindow(saver::kForm1Class));
+    ASSERT_TRUE(WaitWindow(saver::kMovieWindowClass));
 
     POINT p = MoveMouseTo(399, 399);  // 99 right and 99 down within one tick
     ASSERT_EQ(p.x, 399);
@@ -248,7 +248,7 @@ TEST_F(MovieWindowTest, NoMovieShowsTheEmptyWindowWithoutAMessage) {
         SCOPED_TRACE(r.name);
         savertest::Store({r.file, "1", "1", "100"});
         Launch("/s");
-        HWND win = WaitWindow(saver::kForm1Class);
+        HWND win = WaitWindow(saver::kMovieWindowClass);
         ASSERT_TRUE(win);
         EXPECT_FALSE(autom::WaitForMessageBox(app_.Pid(), Ms(1500))) << "a message box showed";
         std::optional<Shot> shot = TakeShot(win, std::string("saver_empty_") + r.name + ".bmp");

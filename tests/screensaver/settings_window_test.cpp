@@ -6,7 +6,9 @@
 #include <commctrl.h>
 
 #include "automation/label_fit.h"
-#include "screensaver/Form2.h"
+#include "automation/refused_settings.h"
+#include "platform/World.h"
+#include "screensaver/SettingsWindow.h"
 #include "tests/screensaver/saver_fixture.h"
 
 namespace {
@@ -22,7 +24,7 @@ protected:
     void Open(const Stored& stored) {
         savertest::Store(stored);
         Launch("/c");
-        win_ = WaitWindow(saver::kForm2Class);
+        win_ = WaitWindow(saver::kSettingsWindowClass);
         ASSERT_TRUE(win_) << "no settings window";
     }
 
@@ -244,6 +246,26 @@ TEST_F(SettingsWindowTest, OnlyConfirmingSaves) {
         else
             ExpectStored(stored);
     }
+}
+
+// A save the store refuses is told, and the window stays with what the user chose for another try.
+TEST_F(SettingsWindowTest, RefusedSaveIsToldAndTheWindowStays) {
+    Open({"C:\\movies\\a.swf", "2", "0", "40"});
+    SetText(saver::kIdFileName, "C:\\movies\\b.swf");
+    {
+        RefusedSettings refused(std::string(platform::kSettingsApp));
+        ASSERT_TRUE(refused.made());
+        PostMessageW(Item(IDOK), BM_CLICK, 0, 0);
+        auto box = autom::WaitForMessageBox(app_.Pid());
+        ASSERT_TRUE(box) << "no message";
+        EXPECT_EQ(box->text, platform::kNotSavedText);
+        ASSERT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
+        EXPECT_TRUE(IsWindow(win_));
+        EXPECT_EQ(Text(saver::kIdFileName), "C:\\movies\\b.swf");
+    }
+    PostMessageW(Item(IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Ended(kEndLimit)) << "the window stayed";
+    EXPECT_EQ(savertest::StoredValue(saver::kFileKey), "C:\\movies\\b.swf");
 }
 
 TEST_F(SettingsWindowTest, SliderAtItsLeftEndSavesZero) {

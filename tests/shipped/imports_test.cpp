@@ -53,7 +53,6 @@ TEST(ShippedPrograms, LoadOnTheXpGeneration) {
         SCOPED_TRACE(name);
         const std::string path = std::string(ZENTRI_SHIPPED_DIR) + "/" + name;
         std::vector<uint8_t> bytes = ReadFile(path);
-        if (bytes.empty() && std::string(name) == "Glimora.scr") continue;  // the screensaver is not built yet
         ASSERT_FALSE(bytes.empty()) << "cannot read " << path;
         std::string error;
         auto pe = shipped::ReadPe(bytes, error);

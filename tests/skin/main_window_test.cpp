@@ -46,7 +46,7 @@ TEST_F(ToolTest, SkinnedMainWindowOnScreen) {
     ReleaseDC(nullptr, screen);
 
     // The odometer's first tick replaces the design text; then every label is whole (SimSun 9 points).
-    HWND odometer = GetDlgItem(main, IDC_ODO_LABEL1);
+    HWND odometer = GetDlgItem(main, IDC_ODO_READING);
     EXPECT_TRUE(WaitUntil([&] { return ControlText(odometer) != "Label1"; }));
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(CutLabels(main, [](HWND) { return SuiteFont(12); }), std::vector<std::string>{});

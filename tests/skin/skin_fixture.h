@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/automation.h"
+#include "automation/quiet_world.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "res/skin_ids.h"
@@ -42,7 +43,13 @@ inline LRESULT CALLBACK TestFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 
 // The main window's numbers from the per-window table.
 inline skin::SkinSpec MainSpec() {
-    return {6720, 5805, " Velmo快捷小工具", {360, 5160, 3495, 495}, 6120, 5070, true, {0, 0, 340, 340}, {}};
+    return {.widthTwips = 6720,
+            .heightTwips = 5805,
+            .caption = " Velmo快捷小工具",
+            .label9 = {360, 5160, 3495, 495},
+            .vxLeft = 6120,
+            .vxTop = 5070,
+            .titleIconSource = {0, 0, 340, 340}};
 }
 
 class SkinWindowTest : public ::testing::Test {
@@ -87,7 +94,7 @@ inline COLORREF PicturePixel(int id, int x, int y) {
 inline COLORREF StripPixel(int x, int y) { return PicturePixel(IDB_SKIN_STRIP, x, y); }
 
 // Records the shell opens; answers success.
-class ShellRecorder final : public platform::Outside {
+class ShellRecorder final : public autom::QuietWorld {
 public:
     struct Open {
         HWND owner;
@@ -99,19 +106,11 @@ public:
     ShellRecorder() { previous_ = platform::SetWorld(this); }
     ~ShellRecorder() override { platform::SetWorld(previous_); }
 
-    int ShowMessage(HWND, const std::string&, const std::optional<std::string>&, unsigned) override {
-        return platform::kAnswerOk;
-    }
     intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
                        const std::string& dir, int show) override {
         opens.push_back({owner, verb, file, params, dir, show});
         return 42;
     }
-    bool StartProcess(const std::string&, int) override { return true; }
-    bool PlaySoundFile(const std::string&) override { return true; }
-    int WaveOutDeviceCount() override { return 0; }
-    void Beep() override {}
-    uint32_t TickMs() override { return 0; }
 
 private:
     platform::Outside* previous_ = nullptr;

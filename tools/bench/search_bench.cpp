@@ -121,7 +121,7 @@ int Measure(HWND form, HWND lv, HWND nameBox) {
 }
 
 int Ours(const std::string& path) {
-    HWND form = addressbook::Form7_Load(nullptr, path);
+    HWND form = addressbook::LoadSearchWindow(nullptr, path);
     if (!form) return 1;
     int rc =
         Measure(form, GetDlgItem(form, addressbook::kIdSearchResults), GetDlgItem(form, addressbook::kIdSearchName));

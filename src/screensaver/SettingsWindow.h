@@ -4,10 +4,10 @@
 
 namespace saver {
 
-inline constexpr wchar_t kForm2Class[] = L"GlimoraForm2";
+inline constexpr wchar_t kSettingsWindowClass[] = L"GlimoraForm2";
 
 // Control ids by role; 确定 and 取消 are IDOK and IDCANCEL, so Enter and Esc reach them.
-enum Form2Id : int {
+enum SettingsId : int {
     kIdFileLabel = 101,
     kIdFileName,
     kIdBrowse,
@@ -22,6 +22,6 @@ enum Form2Id : int {
 };
 
 // Creates, loads and shows the window; null when it cannot be created. The program ends with it.
-HWND ShowForm2(HINSTANCE instance);
+HWND ShowSettingsWindow(HINSTANCE instance);
 
 }  // namespace saver

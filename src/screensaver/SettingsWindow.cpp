@@ -1,6 +1,6 @@
 // The settings window. It reads the four settings when it opens and writes them all, in order, only
 // on 确定; 取消, Esc and the close box leave them as they were.
-#include "screensaver/Form2.h"
+#include "screensaver/SettingsWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -30,7 +30,8 @@ constexpr char kHelpMenu[] = "帮助(&H)";
 constexpr char kAboutItem[] = "关于…";
 constexpr char kAboutText[] = "Zentri-Flash Screensaver\r\n版本：0.1beta\r\n作者：Velmo";
 // The open dialog's filter: one entry, "Flash文件", listing *.swf.
-constexpr wchar_t kFilter[] = L"Flash文件\0*.swf\0";
+constexpr char kFilterName[] = "Flash文件";
+constexpr char kFilterPatterns[] = "*.swf";
 constexpr const char* kQualityItems[] = {"低分辨率", "高分辨率", "自动降低分辨率", "自动升高分辨率"};
 // Where the window opens before any movie was saved: looping on and the threshold the movie window
 // uses for a missing `speed`, so the first 确定 stores what the screensaver did until then.
@@ -72,7 +73,7 @@ const ControlSpec kControls[] = {
 struct Form2 : FormBase {
     platform::UniqueHfont font;
     // The open dialog keeps the last chosen name and offers it again, as the window never sets it.
-    std::wstring comFileName;
+    std::string comFileName;
     HWND lastFocus = nullptr;  // the control to give the keys back to when the window is active again
 };
 
@@ -113,30 +114,33 @@ void Form_Load(Form2& f) {
 }
 
 void Command1_Click(Form2& f) {
-    std::vector<wchar_t> name(32768, L'\0');
-    f.comFileName.copy(name.data(), name.size() - 1);
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = f.hwnd;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = name.data();
-    ofn.nMaxFile = static_cast<DWORD>(name.size());
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    platform::OpenFileRequest request;
+    const HWND window = f.hwnd;
+    request.owner = window;
+    request.filters = {{kFilterName, kFilterPatterns}};
+    request.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    request.file = f.comFileName;  // the last one chosen, empty at first
+    request.fileChars = 32768;
     // Cancelling leaves the box as the user left it, typed text included.
-    if (!platform::OpenFileDialog(ofn)) return;
-    f.comFileName = name.data();
-    if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), f.comFileName.c_str());
+    std::optional<std::string> chosen = platform::World().ChooseOpenFile(request);
+    if (!chosen || !IsWindow(window)) return;
+    f.comFileName = *chosen;
+    if (!f.comFileName.empty()) SetWindowTextW(Item(f, kIdFileName), platform::Widen(f.comFileName).c_str());
 }
 
+// Every key is written whatever the one before gave; a refused write keeps the window for another try.
 void Command2_Click(Form2& f) {
-    platform::WriteSetting(platform::keys::kSaverFile, platform::WindowTextUtf8(Item(f, kIdFileName)));
+    bool stored = platform::WriteSetting(platform::keys::kSaverFile, platform::WindowTextUtf8(Item(f, kIdFileName)));
     auto quality = static_cast<int>(SendMessageW(Item(f, kIdQuality), CB_GETCURSEL, 0, 0));
-    platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
+    stored &= platform::WriteSetting(platform::keys::kSaverQuality, std::to_string(quality < 0 ? -1 : quality));
     bool looped = SendMessageW(Item(f, kIdLooped), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
-    platform::WriteSetting(platform::keys::kSaverSpeed,
-                           std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    stored &= platform::WriteSetting(platform::keys::kSaverLoop, looped ? "1" : "0");
+    stored &= platform::WriteSetting(platform::keys::kSaverSpeed,
+                                     std::to_string(static_cast<int>(SendMessageW(Item(f, kIdSpeed), TBM_GETPOS, 0, 0))));
+    if (!stored) {
+        platform::TellNotSaved(f.hwnd);
+        return;
+    }
     DestroyWindow(f.hwnd);
 }
 
@@ -218,10 +222,10 @@ HMENU CreateForm2Menu() {
 
 }  // namespace
 
-HWND ShowForm2(HINSTANCE instance) {
+HWND ShowSettingsWindow(HINSTANCE instance) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    RegisterFormClass(instance, kForm2Class, Form2Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+    RegisterFormClass(kSettingsWindowClass, Form2Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                       LoadIconW(instance, MAKEINTRESOURCEW(IDI_GLIMORA)));
     auto state = std::make_unique<Form2>();
     state->font = platform::SimSunFont(platform::PointsFontHeight(9));
@@ -229,7 +233,7 @@ HWND ShowForm2(HINSTANCE instance) {
     RECT frame{0, 0, platform::TwipsToPixels(kClientWidthTwips), platform::TwipsToPixels(kClientHeightTwips)};
     AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
     HMENU menu = CreateForm2Menu();
-    Form2* f = CreateForm(instance, kForm2Class, platform::Widen(kCaption), kStyle,
+    Form2* f = CreateForm(instance, kSettingsWindowClass, platform::Widen(kCaption), kStyle,
                           {frame.right - frame.left, frame.bottom - frame.top}, menu, std::move(state));
     if (!f) {
         DestroyMenu(menu);

@@ -4,10 +4,10 @@
 
 namespace saver {
 
-inline constexpr wchar_t kForm1Class[] = L"GlimoraForm1";
+inline constexpr wchar_t kMovieWindowClass[] = L"GlimoraForm1";
 inline constexpr UINT kTimer1IntervalMs = 500;
 
 // Creates, loads and shows the window; null when it cannot be created. The program ends with it.
-HWND ShowForm1(HINSTANCE instance);
+HWND ShowMovieWindow(HINSTANCE instance);
 
 }  // namespace saver

@@ -1,6 +1,6 @@
 // The movie window: borderless, maximised over the whole screen, topmost, cursor hidden. It watches
 // the mouse every half second and closes on any key.
-#include "screensaver/Form1.h"
+#include "screensaver/MovieWindow.h"
 
 #include <memory>
 #include <string>
@@ -88,10 +88,10 @@ LRESULT CALLBACK Form1Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-HWND ShowForm1(HINSTANCE instance) {
-    RegisterFormClass(instance, kForm1Class, Form1Proc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr);
+HWND ShowMovieWindow(HINSTANCE instance) {
+    RegisterFormClass(kMovieWindowClass, Form1Proc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr);
     Form1* f =
-        CreateForm(instance, kForm1Class, L"", WS_POPUP, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+        CreateForm(instance, kMovieWindowClass, L"", WS_POPUP, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                    nullptr, std::make_unique<Form1>());
     if (!f) return nullptr;
     Form_Load(*f);

@@ -1,11 +1,11 @@
-#include "skin/PackedBitmap.h"
+#include "core/PackedBitmap.h"
 
 #include <optional>
 #include <span>
 
 #include "platform/PackedPicture.h"
 
-namespace skin {
+namespace core {
 
 HBITMAP LoadPackedBitmap(HINSTANCE module, int id) {
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
@@ -36,4 +36,4 @@ HBITMAP LoadPackedBitmap(HINSTANCE module, int id) {
     return bitmap;
 }
 
-}  // namespace skin
+}  // namespace core
