@@ -319,7 +319,9 @@ TEST_F(SettingsWindowTest, AboutBoxHasThreeLines) {
     EXPECT_TRUE(autom::WaitUntil([&] { return IsWindowEnabled(win_) != FALSE; }, Ms(5000)));
     EXPECT_TRUE(app_.Running());
     // The keys work again in the window: Esc ends it without saving.
-    ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win_; }, Ms(5000)));
+    ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win_; }, Ms(5000)))
+        << "foreground: " << autom::ClassName(GetForegroundWindow()) << " " << GetForegroundWindow() << ", focus "
+        << autom::ClassName(GetFocus());
     autom::PressKeys({}, VK_ESCAPE);
     EXPECT_TRUE(Ended(kEndLimit));
     ExpectStored({});
