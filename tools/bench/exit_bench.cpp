@@ -3,9 +3,11 @@
 //   exit_bench exit EXE DIR CLASS ask   starts EXE in DIR (with the install marker in place), shows
 //                                       its window of class CLASS (the tool's icon double-click), asks
 //                                       it to close from its system menu, answers 是 and times from the
-//                                       answer: the box gone (box=), the window off the screen
-//                                       (hidden=), the window gone (gone=), the icon gone (icon=) and
-//                                       the process ended (end=), in ms
+//                                       answer: the box hidden (box=) and the window hidden (hidden=)
+//                                       as Win32 sees them (a plain hide under Wine leaves a window on
+//                                       the screen about 2 s more; the tool's window leaves at once),
+//                                       the window gone (gone=), the icon gone (icon=) and the process
+//                                       ended (end=), in ms
 //   exit_bench exit EXE DIR CLASS plain the same, but WM_CLOSE is posted and timed from there
 //   exit_bench asking                   floor: one visible window with the tool's styles and one icon
 //                                       that asks the same question at close, ends on 是 and removes

@@ -2,9 +2,10 @@
 # The tray tool's end after 是 on its exit question, beside two floors: a minimal program with one
 # visible window and one icon that asks the same question and ends on 是, and the same program
 # closed without a question (one window close: what Wine itself needs). Times from the answer (from
-# the close for the plain floor) until the box is gone, the window is off the screen, the window is
-# gone, the icon is gone and the process has ended. Ours and the floors run in turn, each a fresh
-# process.
+# the close for the plain floor) until the box and the window are hidden as Win32 sees them (a plain
+# hide leaves a window on the screen about 2 s more under Wine with no window manager), the window
+# is gone, the icon is gone and the process has ended. Ours and the floors run in turn, each a
+# fresh process.
 # Usage: tools/bench/exit_bench.sh [BUILD_DIR] [runs]
 set -euo pipefail
 source "$(dirname "$0")/bench-lib.sh"
