@@ -70,7 +70,32 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "Velmo-setup.exe"
 LangString ASK_DELETE_CONTACTS ${LANG_SIMPCHINESE} \
   "是否同时删除通讯录中的全部联系人？$\r$\n$\r$\n选择“否”将保留联系人文件：$\r$\n${CONTACTS}"
 
+; What was there before this run: a failed install takes away only what it put there itself.
+Var FolderWasThere
+Var ContactsWereThere
+Var MenuWasThere
+Var SaverWasThere
+
 Section "Install"
+  StrCpy $FolderWasThere 0
+  StrCpy $ContactsWereThere 0
+  StrCpy $MenuWasThere 0
+  StrCpy $SaverWasThere 0
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $FolderWasThere 1
+  ${EndIf}
+  ${If} ${FileExists} "${CONTACTS}"
+    StrCpy $ContactsWereThere 1
+  ${EndIf}
+  ${If} ${FileExists} "${MENU_FOLDER}\*.*"
+    StrCpy $MenuWasThere 1
+  ${EndIf}
+  ${If} ${FileExists} "$SYSDIR\Glimora.scr"
+    StrCpy $SaverWasThere 1
+  ${EndIf}
+
+  ; Every file step below sets the error flag when it fails (a folder not made, a file not written).
+  ClearErrors
   SetOutPath "$INSTDIR"
   File "${BIN}/Zentri.exe"
   File "${BIN}/Linvora.exe"
@@ -85,14 +110,6 @@ Section "Install"
     File "/oname=userdata.zt" "${BIN}/userdata-empty.zt"
   ${EndIf}
 
-  ; A standard user runs the address book and writes the contacts file and its journal here.
-  ${If} ${FileExists} "$SYSDIR\icacls.exe"
-    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR\data" /grant *S-1-5-32-545:(OI)(CI)M /T /C'
-  ${Else}
-    nsExec::ExecToLog '"$SYSDIR\cacls.exe" "$INSTDIR\data" /E /T /C /G Users:C'
-  ${EndIf}
-  Pop $0
-  DetailPrint "data 文件夹权限设置结果：$0"
 
   ; The quick-action panel opens these two. Made here rather than at build time: the links name
   ; the system folder of the computer they are installed on.
@@ -112,11 +129,36 @@ Section "Install"
     SetOutPath "$INSTDIR"
   !endif
 
+  ; Nothing is registered for an install that is not whole: the markers would send the programs,
+  ; and the uninstall entry the user, to a folder without them.
+  Call CheckInstalledFiles
+  ${If} ${Errors}
+    Call UndoFileSteps
+    SetErrorLevel 2
+    Abort "安装失败：无法写入 $INSTDIR"
+  ${EndIf}
+
+  ; A standard user runs the address book and writes the contacts file and its journal here.
+  ${If} ${FileExists} "$SYSDIR\icacls.exe"
+    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR\data" /grant *S-1-5-32-545:(OI)(CI)M /T /C'
+  ${Else}
+    nsExec::ExecToLog '"$SYSDIR\cacls.exe" "$INSTDIR\data" /E /T /C /G Users:C'
+  ${EndIf}
+  Pop $0
+  DetailPrint "data 文件夹权限设置结果：$0"
+
+  ClearErrors
+  WriteUninstaller "$INSTDIR\uninst.exe"
+  ${If} ${Errors}
+    Call UndoFileSteps
+    SetErrorLevel 2
+    Abort "安装失败：无法写入 $INSTDIR\uninst.exe"
+  ${EndIf}
+
   ; Compared exactly by the programs: same characters, same case, nothing around them.
   WriteRegStr HKCU "${SETTINGS_KEY}" "install" "Zentri has been installed successfully"
   WriteRegStr HKCU "${SETTINGS_KEY}" "Addinst" "Linvora has been installed successfully"
 
-  WriteUninstaller "$INSTDIR\uninst.exe"
   WriteRegStr HKLM "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINST_KEY}" "DisplayVersion" "${DISPLAY_VERSION}"
   WriteRegStr HKLM "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
@@ -127,6 +169,67 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
 SectionEnd
+
+; Sets the error flag when a file the install puts down is not there (a step that failed without saying so).
+Function CheckInstalledFiles
+  ${IfNot} ${FileExists} "$INSTDIR\Zentri.exe"
+  ${OrIfNot} ${FileExists} "$INSTDIR\Linvora.exe"
+  ${OrIfNot} ${FileExists} "$INSTDIR\mail.wav"
+  ${OrIfNot} ${FileExists} "${CONTACTS}"
+  ${OrIfNot} ${FileExists} "$INSTDIR\LockWS.lnk"
+  ${OrIfNot} ${FileExists} "$INSTDIR\sleep.lnk"
+  ${OrIfNot} ${FileExists} "${MENU_FOLDER}\${PRODUCT}.lnk"
+  ${OrIfNot} ${FileExists} "${MENU_FOLDER}\通讯录.lnk"
+    SetErrors
+  ${EndIf}
+  !if /FileExists "${BIN}/Glimora.scr"
+    ${IfNot} ${FileExists} "$SYSDIR\Glimora.scr"
+      SetErrors
+    ${EndIf}
+  !endif
+FunctionEnd
+
+; Takes away what this run put down where nothing was before. A folder that was there (an earlier
+; install, the user's contacts) keeps what it had; folders go only when empty.
+Function UndoFileSteps
+  SetOutPath "$TEMP"
+  ${If} $FolderWasThere == 0
+    Delete "$INSTDIR\Zentri.exe"
+    Delete "$INSTDIR\Linvora.exe"
+    Delete "$INSTDIR\mail.wav"
+    Delete "$INSTDIR\LockWS.lnk"
+    Delete "$INSTDIR\sleep.lnk"
+    Delete "$INSTDIR\uninst.exe"
+  ${EndIf}
+  ${If} $ContactsWereThere == 0
+    Delete "${CONTACTS}"
+  ${EndIf}
+  ${If} $FolderWasThere == 0
+    RMDir "$INSTDIR\data"
+    ; A program the shell started when a shortcut was saved may still be working in the folder
+    ; (Wine's menu builder): wait for it a few seconds at most.
+    StrCpy $1 0
+    ${Do}
+      RMDir "$INSTDIR"
+      ${IfNot} ${FileExists} "$INSTDIR\*.*"
+      ${OrIf} $1 >= 25
+        ${Break}
+      ${EndIf}
+      IntOp $1 $1 + 1
+      Sleep 200
+    ${Loop}
+  ${EndIf}
+  ${If} $MenuWasThere == 0
+    Delete "${MENU_FOLDER}\${PRODUCT}.lnk"
+    Delete "${MENU_FOLDER}\通讯录.lnk"
+    RMDir "${MENU_FOLDER}"
+  ${EndIf}
+  !if /FileExists "${BIN}/Glimora.scr"
+    ${If} $SaverWasThere == 0
+      Delete "$SYSDIR\Glimora.scr"
+    ${EndIf}
+  !endif
+FunctionEnd
 
 Section "Uninstall"
   ; The contacts stay unless the user asks otherwise; a silent uninstall keeps them.

@@ -115,7 +115,17 @@ void Form_Unload(FormMain& f) {
     EnumThreadWindows(GetCurrentThreadId(), DestroyOther, reinterpret_cast<LPARAM>(f.hwnd));
 }
 
+// Takes a shown window off the screen at once. Wine, with no window manager, waits up to 2 s for the
+// manager before a shown top-level window leaves the screen when it is hidden or destroyed: an empty
+// shape takes it off at once, and with its visible style cleared DestroyWindow has nothing to hide.
+void OffScreenNow(HWND hwnd) {
+    if (!IsWindowVisible(hwnd)) return;
+    SetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0), TRUE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+}
+
 void Unload(FormMain& f) {
+    OffScreenNow(f.hwnd);  // the answer was yes: the window goes first, the rest follows unseen
     Form_Unload(f);
     DestroyWindow(f.hwnd);
 }

@@ -492,6 +492,13 @@ HWND CheckBox(Form3& f, int page, const std::string& caption, int id, const Twip
 HWND List(Form3& f, int page, int id, int left, int top, int width, const auto& entries) {
     HWND h = Make(f, page, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, id,
                   {left, top - 30, width, kListDrop});
+    // The closed list's height comes from the font; in a row it must end with the key box, clear of
+    // the next row's list (or the frame below the last row).
+    RECT box{};
+    GetWindowRect(h, &box);
+    const int over = (box.bottom - box.top) - skin::TwipsToPixels(kLineHeight + 30);
+    const auto field = static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    if (over > 0 && field > over) SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field - over);
     for (const char* e : entries)
         SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Widen(e).c_str()));
     return h;
@@ -573,7 +580,7 @@ void CreateControls(Form3& f) {
     for (int p = 1; p <= kPages; ++p)
         f.fraBTN[static_cast<size_t>(p)] =
             Make(f, 0, "BUTTON", "", BS_GROUPBOX | WS_CLIPSIBLINGS, kIdPage + p, kPageArea, WS_EX_TRANSPARENT);
-    constexpr int kNoteTop = Line(7) - 60;
+    constexpr int kNoteTop = Line(7);  // below the last row's list, not over its bottom edge
     constexpr TwipsRect kNoteFrame{kPageLeft + 60, kNoteTop, kPageArea.width - 120,
                                    kPageTop + kPageArea.height - kNoteTop - 120};
     Make(f, 3, "BUTTON", "注意:", BS_GROUPBOX | WS_CLIPSIBLINGS, kIdNote, kNoteFrame, WS_EX_TRANSPARENT);

@@ -225,7 +225,7 @@ void Check(FrmMain& f) {
         ErrorPath(f, kTypeMismatch);
         return;
     }
-    const int32_t count = *next.count;
+    const double count = *next.count;
     SetPicture(f, count > 0 ? IDI_MAIL_HAPPY : IDI_MAIL_SAD);
     if (count > 0) {
         ChangeIcon(f, IDI_MAIL_FOUND, line);

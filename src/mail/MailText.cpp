@@ -42,7 +42,11 @@ std::optional<std::string> CutStatCount(std::string_view reply) {
     return std::string(reply.substr(4, blank - 4));
 }
 
-std::optional<int32_t> StatCountNumber(std::string_view cut) { return platform::ReadInt32(cut); }
+std::optional<double> StatCountNumber(std::string_view cut) {
+    auto number = platform::ReadNumber(cut);
+    if (!number) return std::nullopt;
+    return platform::RoundHalfEven(*number);
+}
 
 std::string CountLine(std::string_view cut) { return "您的信箱中有 " + std::string(cut) + " 封新邮件"; }
 

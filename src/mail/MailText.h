@@ -43,8 +43,8 @@ bool ReplyIs(std::string_view reply, std::string_view expected);
 // The count of a STAT reply as the user sees it: from the 5th character up to the first blank at or
 // after it. nullopt when there is no such blank.
 std::optional<std::string> CutStatCount(std::string_view reply);
-// That text as a number; nullopt when it is not one.
-std::optional<int32_t> StatCountNumber(std::string_view cut);
+// That text as a whole number (halves to the even one), however large; nullopt when it is not a number.
+std::optional<double> StatCountNumber(std::string_view cut);
 // "您的信箱中有 3 封新邮件".
 std::string CountLine(std::string_view cut);
 

@@ -39,7 +39,7 @@ public:
         // Done: the count as the STAT reply gives it (nullopt when there is no blank after it) and
         // as a number (nullopt when it is not one).
         std::optional<std::string> countText;
-        std::optional<int32_t> count;
+        std::optional<double> count;
     };
 
     // The reply to the step under way; nullopt when none came in time (or it could not be read).

@@ -14,10 +14,19 @@ long ReadRegString(HKEY key, std::string_view valueName, std::string& text) {
     LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes);
     if (rc != ERROR_SUCCESS) return rc;
     if (type != REG_SZ && type != REG_EXPAND_SZ) return -1;
-    std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
-    DWORD got = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
-    rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got);
+    // Room for every stored byte (an odd count too) and a NUL after them; a value that grew since
+    // its size was asked is asked again.
+    std::vector<wchar_t> buf;
+    DWORD got = 0;
+    do {
+        buf.assign((bytes + sizeof(wchar_t) - 1) / sizeof(wchar_t) + 1, L'\0');
+        got = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
+        rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got);
+        bytes = got;
+    } while (rc == ERROR_MORE_DATA);
     if (rc != ERROR_SUCCESS) return rc;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return -1;  // replaced in between
+    // Whole characters only: an odd last byte is half of one.
     std::wstring wide(buf.data(), got / sizeof(wchar_t));
     if (size_t nul = wide.find(L'\0'); nul != std::wstring::npos) wide.resize(nul);
     text = platform::Narrow(wide);

@@ -146,7 +146,59 @@ void Command2_Click(Form2& f) {
 
 void Command3_Click(Form2& f) { DestroyWindow(f.hwnd); }
 
-void about_Click(Form2& f) { platform::MsgBox(kAboutText, MB_ICONINFORMATION, std::nullopt, f.hwnd); }
+// The message box sizes its text by the advances the font reports, but Wine draws the blank of the
+// suite's Chinese font wider than it reports it, so the last letter of "Screensaver" fell outside.
+// While the about box opens, a hook on this thread gives its text (and the box) two average
+// characters more and keeps the buttons centred.
+HHOOK g_aboutHook = nullptr;
+
+void WidenBoxText(HWND box) {
+    HWND text = GetDlgItem(box, 0xFFFF);
+    if (!text) return;
+    TEXTMETRICW tm{};
+    {
+        platform::WindowDc dc(text);
+        HGDIOBJ old = SelectObject(dc.get(), reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(dc.get(), &tm);
+        SelectObject(dc.get(), old);
+    }
+    const int extra = 2 * tm.tmAveCharWidth;
+    RECT r{};
+    GetWindowRect(text, &r);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+    SetWindowPos(text, nullptr, 0, 0, r.right - r.left + extra, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(c, cls, 16);
+        if (lstrcmpiW(cls, L"Button") != 0) continue;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(c, nullptr, r.left + extra / 2, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    GetWindowRect(box, &r);
+    SetWindowPos(box, nullptr, r.left - extra / 2, r.top, r.right - r.left + extra, r.bottom - r.top, SWP_NOZORDER);
+}
+
+LRESULT CALLBACK AboutHook(int code, WPARAM wp, LPARAM lp) {
+    LRESULT next = CallNextHookEx(g_aboutHook, code, wp, lp);
+    if (code == HCBT_ACTIVATE && g_aboutHook) {
+        wchar_t cls[16] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wp), cls, 16);
+        if (lstrcmpW(cls, L"#32770") == 0) {
+            UnhookWindowsHookEx(g_aboutHook);
+            g_aboutHook = nullptr;
+            WidenBoxText(reinterpret_cast<HWND>(wp));
+        }
+    }
+    return next;
+}
+
+void about_Click(Form2& f) {
+    g_aboutHook = SetWindowsHookExW(WH_CBT, AboutHook, nullptr, GetCurrentThreadId());
+    platform::MsgBox(kAboutText, MB_ICONINFORMATION, std::nullopt, f.hwnd);
+    if (g_aboutHook) UnhookWindowsHookEx(g_aboutHook);  // a box that never showed
+    g_aboutHook = nullptr;
+}
 
 void OnCommand(Form2& f, int id) {
     switch (id) {

@@ -672,6 +672,7 @@ TEST_F(EditorTest, EveryLabelShowsItsWholeTextOnEveryPage) {
             SCOPED_TRACE(shot);
             ASSERT_TRUE(Click(kIdPageButton + page));
             EXPECT_EQ(autom::CutLabels(win_, [](HWND) { return autom::SuiteFont(12); }), std::vector<std::string>{});
+            EXPECT_EQ(autom::OverlappingControls(win_), std::vector<std::string>{});
             RedrawWindow(win_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             EXPECT_TRUE(autom::SaveScreenshot(win_, autom::ArtifactPath(shot)));
         }

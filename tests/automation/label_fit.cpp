@@ -205,4 +205,48 @@ std::vector<std::string> CutLabels(HWND window, const std::function<LOGFONTW(HWN
     return cut;
 }
 
+std::vector<std::string> OverlappingControls(HWND window) {
+    std::vector<HWND> all;
+    EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&all));
+    struct Placed {
+        HWND hwnd;
+        RECT box;
+        bool frame;
+    };
+    std::vector<Placed> placed;
+    for (HWND c : all) {
+        if (!IsWindowVisible(c) || GetParent(c) != window) continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        std::string cls = ClassName(c);
+        std::transform(cls.begin(), cls.end(), cls.begin(), [](char ch) { return static_cast<char>(toupper(ch)); });
+        bool frame = cls == "BUTTON" && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        placed.push_back({c, r, frame});
+    }
+    auto name = [](const Placed& p) {
+        std::string n = ClassName(p.hwnd);
+        n.append(" ").append(std::to_string(GetDlgCtrlID(p.hwnd))).append(" \"").append(ControlText(p.hwnd));
+        n.append("\" (").append(std::to_string(p.box.left)).append(",").append(std::to_string(p.box.top));
+        n.append(")-(").append(std::to_string(p.box.right)).append(",").append(std::to_string(p.box.bottom));
+        return n.append(")");
+    };
+    auto inside = [](const RECT& in, const RECT& out) {
+        return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+    };
+    std::vector<std::string> found;
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            RECT common{};
+            if (!IntersectRect(&common, &a.box, &b.box)) continue;
+            // A frame holds what stands wholly inside it.
+            if (a.frame && inside(b.box, a.box)) continue;
+            if (b.frame && inside(a.box, b.box)) continue;
+            found.push_back(name(a) + " and " + name(b));
+        }
+    return found;
+}
+
 }  // namespace autom

@@ -25,4 +25,9 @@ int InkWidth(const LOGFONTW& font, const std::wstring& text);
 // control's box. `fontOf` names the font each control draws with. One line per cut label.
 std::vector<std::string> CutLabels(HWND window, const std::function<LOGFONTW(HWND control)>& fontOf);
 
+// The visible controls of `window` that cover part of one another: two controls whose boxes meet,
+// or a control that crosses a frame's border (group box) instead of standing wholly inside or
+// outside it. One line per pair, naming both by class, id and text, with their boxes.
+std::vector<std::string> OverlappingControls(HWND window);
+
 }  // namespace autom

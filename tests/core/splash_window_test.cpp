@@ -1,6 +1,8 @@
 // The tray tool's start-up and main window, driven from outside.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/StartTool.h"
 #include "tests/core/tool_fixture.h"
 
@@ -157,6 +159,47 @@ TEST_F(ToolTest, LogoffEndsWithoutAQuestionAndSavesTheDistance) {
     EXPECT_FALSE(FindTopWindow("#32770", {}, tool_.Pid()));
     EXPECT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_; }));
     EXPECT_NE(platform::ReadSetting(platform::kSettingsApp, "Config", "Current Distance", "missing"), "missing");
+}
+
+// The window's top strip as the screen shows it (the question box, centred, never covers it).
+std::vector<COLORREF> TopStrip(const RECT& r) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top + 2; y < r.top + 20; y += 3)
+        for (int x = r.left + 2; x < r.right - 2; x += 7) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// After 是 the window leaves the screen first, not after the icon has gone: under Wine a shown
+// window that is hidden or destroyed stays on the screen about 2 s more, so the window went last.
+TEST_F(ToolTest, YesTakesTheWindowOffTheScreenBeforeTheIconGoes) {
+    tool_ = StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_ + 1; }));
+    HWND main = MainWindow(tool_.Pid());
+    PostMessageW(main, 0x600, 11, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }));
+    RECT r{};
+    GetWindowRect(main, &r);
+    std::vector<COLORREF> shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {  // painted and settled
+            std::vector<COLORREF> now = TopStrip(r);
+            bool same = now == shown;
+            shown = now;
+            return same;
+        },
+        Ms(5000), Ms(200)));
+
+    PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    auto ask = WaitForMessageBox(tool_.Pid());
+    ASSERT_TRUE(ask);
+    ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDYES));
+    ASSERT_TRUE(WaitUntil([&] { return CountTrayIcons() == baseIcons_; }, Ms(20000), Ms(5)));
+    // Well under the 2 s a hide waits for.
+    EXPECT_TRUE(WaitUntil([&] { return TopStrip(r) != shown; }, Ms(500), Ms(10)))
+        << "the window is still on the screen after its icon went";
+    EXPECT_TRUE(tool_.Wait(Ms(20000)));
 }
 
 }  // namespace

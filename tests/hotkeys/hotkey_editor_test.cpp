@@ -15,6 +15,7 @@
 #include "hotkeys/HotkeyEditor.h"
 #include "skin/VendorLinks.h"
 #include "skin/SkinLayout.h"
+#include "automation/label_fit.h"  // the overlap check
 #include "tests/core/tool_fixture.h"
 #include "tests/hotkeys/hotkey_editor_host.h"
 #include "tests/hotkeys/recorder.h"
@@ -276,6 +277,18 @@ TEST_F(HotkeyEditor, FirstOpeningShowsTheEditorsDefaultsOnEveryPage) {
 
     Page(1);
     EXPECT_TRUE(WaitUntil([&] { return Focus() == Item(kIdWindowMode); }));
+}
+
+// On each page every control stands clear of the others: the rows' lists of each other, the note's
+// frame of the last row above it (a frame holds only what is wholly inside it).
+TEST_F(HotkeyEditor, NoControlCoversAnotherOnAnyPage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        Page(page);
+        ASSERT_TRUE(WaitUntil([&] { return Visible(kIdPage + page); }));
+        EXPECT_EQ(OverlappingControls(ed_), std::vector<std::string>{});
+    }
 }
 
 TEST_F(HotkeyEditor, RowsOnInMemoryOpenTickedAndEnabled) {

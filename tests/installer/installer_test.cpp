@@ -398,4 +398,51 @@ TEST_F(SetupTest, UninstallDeletesTheContactsOnlyWhenTheUserSaysSo) {
     }
 }
 
+// A setup that cannot put every file down fails as a whole: an exit code that says so, and none of
+// the markers, the uninstall entry, shortcuts, screensaver or files left behind.
+class FailedSetupTest : public SetupTest {
+protected:
+    void SetUp() override {
+        RemoveInstallation();
+        DeleteFileW(autom::Widen(SystemFolder() + "\\Glimora.scr").c_str());
+    }
+    void TearDown() override {
+        DeleteFileW(autom::Widen(MenuFolder()).c_str());
+        SetupTest::TearDown();
+    }
+};
+
+TEST_F(FailedSetupTest, AnyFailedFileStepFailsTheWholeInstall) {
+    struct Case {
+        const char* what;
+        std::string folder;  // where the install is asked to go
+        bool blockMenu;      // a file stands where the Start-menu folder goes
+    } cases[] = {
+        {"a folder name longer than any file system takes", "C:\\" + std::string(300, 'a'), false},
+        {"the Start-menu folder cannot be made", ProgramFolder(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveInstallation();
+        DeleteFileW(autom::Widen(MenuFolder()).c_str());
+        if (c.blockMenu) {
+            HANDLE f = CreateFileW(autom::Widen(MenuFolder()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(f, INVALID_HANDLE_VALUE);
+            CloseHandle(f);
+        }
+        std::optional<DWORD> exit =
+            ::Run('"' + autom::TestFolder() + "\\Velmo-setup.exe\" /S /D=" + c.folder);  // /D= is always last
+        ASSERT_TRUE(exit) << "the setup did not end";
+        EXPECT_NE(*exit, DWORD{0});
+        EXPECT_FALSE(Marker(L"install"));
+        EXPECT_FALSE(Marker(L"Addinst"));
+        EXPECT_FALSE(HasUninstallEntry());
+        for (const std::string& path : {c.folder, ProgramFolder(), MenuFolder() + "\\" + kMenuFolderName + ".lnk",
+                                        MenuFolder() + "\\通讯录.lnk", SystemFolder() + "\\Glimora.scr"})
+            EXPECT_FALSE(FileExists(path)) << path;
+        EXPECT_EQ(FileExists(MenuFolder()), c.blockMenu) << "the Start-menu folder";
+    }
+}
+
 }  // namespace

@@ -215,6 +215,8 @@ TEST_F(Checker, ScriptedReplies) {
         {"count alone", With([](Replies& r) { r.stat = "+OK 5\r\n"; }), "5", "类型不匹配", std::nullopt, 16, 0, ""},
         {"count 12", With([](Replies& r) { r.stat = "+OK 12 4096\r\n"; }), "5", std::nullopt, std::nullopt, 0,
          IDI_MAIL_FOUND, "您的信箱中有 12 封新邮件"},
+        {"count past 32 bits", With([](Replies& r) { r.stat = "+OK 1099511627776 9\r\n"; }), "5", std::nullopt,
+         std::nullopt, 0, IDI_MAIL_FOUND, "您的信箱中有 1099511627776 封新邮件"},
         {"every reply byte by byte", With([](Replies& r) { r.byteByByte = true; }), "5", std::nullopt, std::nullopt, 0,
          IDI_MAIL_FOUND, found3},
         {"1 MB greeting line", With([](Replies& r) { r.greeting = "+OK " + std::string(1 << 20, 'x') + "\r\n"; }), "5",
@@ -257,6 +259,10 @@ TEST_F(Checker, ScriptedReplies) {
         }
         if (c.icon == IDI_MAIL_FOUND) {
             EXPECT_EQ(commands, (std::vector<std::string>{"USER anna", "PASS pw", "STAT", "QUIT"}));
+            // Announced: the pop-up with the count's line.
+            EXPECT_EQ(v.countLine, c.tip);
+            EXPECT_TRUE(v.popupVisible);
+            EXPECT_EQ(v.pictureId, IDI_MAIL_HAPPY);
         }
     }
 }

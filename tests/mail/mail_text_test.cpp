@@ -57,9 +57,12 @@ TEST(StatCount, CutFromTheFifthCharacterToTheNextBlank) {
     struct Case {
         const char* reply;
         std::optional<std::string> cut;
-        std::optional<int32_t> number;
+        std::optional<double> number;
     } cases[] = {
         {"+OK 3 1234", "3", 3},
+        {"+OK 2147483648 1", "2147483648", 2147483648.0},  // past 32 bits: still a number
+        {"+OK 1099511627776 1", "1099511627776", 1099511627776.0},
+        {"+OK -1 0", "-1", -1},
         {"+OK 12 4096", "12", 12},
         {"+OK 0 0", "0", 0},
         {"+OK 5", std::nullopt, std::nullopt},  // nothing after the count

@@ -21,7 +21,7 @@ struct Case {
     Kind end;
     int failedStep = -1;
     std::optional<std::string> countText;
-    std::optional<int32_t> count;
+    std::optional<double> count;
 };
 
 // What a whole dialogue of "anna" / "pw" sends.
@@ -29,7 +29,7 @@ const std::vector<std::string> kAllSent = {"USER anna\r\n", "PASS pw\r\n", "STAT
 
 // anna's dialogue through to STAT's reply `stat`, which gives the count's text and number.
 Case Counted(const char* what, std::string greeting, std::string stat, std::optional<std::string> countText,
-             std::optional<int32_t> count) {
+             std::optional<double> count) {
     return {what, "anna",    "pw", {std::move(greeting), "+OK", "+OK", std::move(stat)}, kAllSent, Kind::Done,
             -1,   countText, count};
 }
@@ -46,6 +46,7 @@ TEST(Pop3Dialogue, RepliesTable) {
         Counted("mail waiting", "+OK ready", "+OK 3 1234", "3", 3),
         Counted("empty mailbox", "+OK", "+OK 0 0", "0", 0),
         Counted("count 12", "+OK", "+OK 12 4096", "12", 12),
+        Counted("count past 32 bits", "+OK", "+OK 1099511627776 0", "1099511627776", 1099511627776.0),
         Counted("count alone", "+OK", "+OK 5", std::nullopt, std::nullopt),
         Counted("count not a number", "+OK", "+OK x1 9", "x1", std::nullopt),
         FailsAt("no greeting", {std::nullopt}, {}, 0),

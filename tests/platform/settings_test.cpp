@@ -153,6 +153,31 @@ TEST_F(RegReader, ValueKinds) {
     EXPECT_EQ(platform::ReadRegText("No Such Folder", kTestApp, "sz", "dflt", HKEY_CURRENT_USER, "SOFTWARE"), "dflt");
 }
 
+// Other writers store texts with any byte count: an odd one, one without its NUL, none at all. Both
+// readers take the text up to its NUL (or to its last whole character) whatever the count.
+TEST_F(RegReader, StoredSizes) {
+    const wchar_t latin[] = L"abc";
+    const wchar_t chinese[] = L"已经";
+    const wchar_t tail[] = L"ab\0cd";
+    struct Case {
+        const wchar_t* data;
+        DWORD bytes;
+        const char* want;  // nullptr: nothing stored, the reader's default
+    } cases[] = {
+        {latin, 8, "abc"},   {latin, 7, "abc"},    {latin, 6, "abc"},  // NUL, half a NUL, none
+        {latin, 5, "ab"},    {latin, 2, "a"},      {latin, 1, ""},     // half of the last character
+        {latin, 0, nullptr}, {chinese, 6, "已经"}, {chinese, 5, "已经"}, {chinese, 4, "已经"},
+        {chinese, 3, "已"},  {tail, 12, "ab"},     {tail, 11, "ab"},  // up to the first NUL
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Narrow(c.data) + " in " + std::to_string(c.bytes) + " bytes");
+        Put(L"sized", REG_SZ, c.data, c.bytes);
+        EXPECT_EQ(Read("sized"), c.want ? c.want : platform::kMarkerDefault);
+        // The settings reader: a stored value, even an empty one, is never its default.
+        EXPECT_EQ(platform::ReadSetting(kTestApp, "", "sized", "dflt"), c.want ? c.want : "");
+    }
+}
+
 TEST_F(RegReader, StatusCodes) {
     DWORD five = 5;
     Put(L"dword", REG_DWORD, &five, sizeof five);

@@ -315,6 +315,16 @@ TEST_F(SettingsWindowTest, AboutBoxHasThreeLines) {
     auto box = autom::WaitForMessageBox(app_.Pid());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Zentri-Flash Screensaver\r\n版本：0.1beta\r\n作者：Velmo");
+    // Each line whole, in the font the box draws with, once the box has settled on the screen.
+    std::vector<std::string> cut;
+    autom::WaitUntil(
+        [&] {
+            return IsWindowVisible(box->hwnd) &&
+                   (cut = autom::CutLabels(box->hwnd, [](HWND) { return autom::SuiteFont(12); })).empty();
+        },
+        Ms(2000));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_TRUE(autom::SaveScreenshot(box->hwnd, autom::ArtifactPath("saver_about.bmp")));
     EXPECT_TRUE(autom::AnswerMessageBox(box->hwnd, IDOK));
     EXPECT_TRUE(autom::WaitUntil([&] { return IsWindowEnabled(win_) != FALSE; }, Ms(5000)));
     EXPECT_TRUE(app_.Running());
