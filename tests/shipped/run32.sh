@@ -65,7 +65,8 @@ timeout 300 "$wine_driver" wineboot -i >/dev/null 2>&1 || { say "wineboot failed
 k='HKCU\Software\Wine\Fonts\Replacements'
 "$wine_driver" reg add "$k" /v "宋体" /d "WenQuanYi Zen Hei Sharp" /f >/dev/null 2>&1
 "$wine_driver" reg add "$k" /v "SimSun" /d "WenQuanYi Zen Hei Sharp" /f >/dev/null 2>&1
-if ! timeout 120 "$wine32" cmd /c exit 0 >/dev/null 2>&1; then
+# The first emulated program translates all of Wine's 32-bit start: minutes on a busy machine.
+if ! timeout 300 "$wine32" cmd /c exit 0 >/dev/null 2>&1; then
   say "a 32-bit program does not start in the new prefix"
   exit 1
 fi
