@@ -149,7 +149,7 @@ struct Timeline {
 struct Character {
     enum class Kind { Shape, Sprite, Bitmap, Font, Text };
     Kind kind = Kind::Shape;
-    std::shared_ptr<const Shape> shape;
+    std::shared_ptr<const Shape> shape;  // for bitmaps too: the rectangle they draw when placed
     std::shared_ptr<const Timeline> sprite;
     std::shared_ptr<const Bitmap> bitmap;
     std::shared_ptr<const Font> font;

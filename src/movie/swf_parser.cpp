@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "movie/BuiltShapes.h"
+#include "movie/JpegTables.h"
 #include "movie/swf_reader.h"
 #include "movie/swf_shape.h"
 
@@ -95,7 +97,7 @@ bool InflateAlphaPlane(const Bitmap& bitmap, size_t pixels, std::vector<uint8_t>
 namespace {
 
 constexpr uint16_t kEnd = 0, kShowFrame = 1, kDefineShape = 2, kPlaceObject = 4, kRemoveObject = 5,
-                   kSetBackgroundColor = 9, kDefineFont = 10, kDefineText = 11, kDoAction = 12,
+                   kDefineBits = 6, kJpegTables = 8, kSetBackgroundColor = 9, kDefineFont = 10, kDefineText = 11, kDoAction = 12,
                    kDefineBitsLossless = 20, kDefineBitsJpeg2 = 21, kDefineShape2 = 22, kPlaceObject2 = 26,
                    kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
                    kDefineBitsLossless2 = 36, kDefineSprite = 39, kDefineFont2 = 48, kPlaceObject3 = 70,
@@ -129,7 +131,9 @@ PlaceCommand ReadPlaceObject2(SwfReader& r, bool v3) {
     p.depth = r.u16();
     p.move = flags & 0x01;
     p.hasCharacter = flags & 0x02;
-    if (v3 && ((flags2 & 0x08) || ((flags2 & 0x10) && p.hasCharacter))) r.str();  // class name
+    // A class name only when its own flag says so: the has-image flag alone (a bitmap placed by
+    // itself) comes with none, whatever the format's description suggests.
+    if (v3 && (flags2 & 0x08)) r.str();
     if (p.hasCharacter) p.character = r.u16();
     if ((p.hasMatrix = flags & 0x04)) p.matrix = ReadMatrix(r);
     if ((p.hasColor = flags & 0x08)) p.color = ReadCxform(r, true);
@@ -245,6 +249,15 @@ public:
 private:
     void add(uint16_t id, Character c) { m_->characters[id] = std::move(c); }
 
+    // A bitmap can be placed by itself: it then draws as a rectangle of its pixels.
+    void addBitmap(uint16_t id, std::shared_ptr<Bitmap> bmp) {
+        Character c;
+        c.kind = Character::Kind::Bitmap;
+        if (bmp->width > 0 && bmp->height > 0) c.shape = BitmapShape(id, bmp->width, bmp->height);
+        c.bitmap = std::move(bmp);
+        add(id, std::move(c));
+    }
+
     void definition(uint16_t code, SwfReader& t) {
         switch (code) {
             case kSetBackgroundColor: {
@@ -285,25 +298,33 @@ private:
             case kDefineBitsLossless2:
                 lossless(t, code == kDefineBitsLossless2);
                 break;
+            case kJpegTables:
+                // One set of tables serves every DefineBits; the first is kept.
+                if (!sawTables_) jpegTables_.assign(t.here(), t.here() + t.left());
+                sawTables_ = true;
+                break;
+            case kDefineBits:
             case kDefineBitsJpeg2:
             case kDefineBitsJpeg3: {
                 uint16_t id = t.u16();
                 size_t alphaAt = code == kDefineBitsJpeg3 ? t.u32() : t.left();
                 if (!t.ok() || alphaAt > t.left()) break;
                 auto bmp = std::make_shared<Bitmap>();
-                const uint8_t* p = t.here();
-                size_t n = alphaAt;
-                // Old writers put an end-of-image marker before the start-of-image one.
-                if (n >= 4 && p[0] == 0xFF && p[1] == 0xD9 && p[2] == 0xFF && p[3] == 0xD8) {
-                    p += 4;
-                    n -= 4;
+                if (code == kDefineBits || LooksLikeJpeg(t.here(), alphaAt)) {
+                    JpegImage jpeg;
+                    size_t tables = code == kDefineBits ? jpegTables_.size() : 0;
+                    if (!JoinJpeg(jpegTables_.data(), tables, t.here(), alphaAt, &jpeg)) break;
+                    if (jpeg.width <= 0 || jpeg.height <= 0 ||
+                        static_cast<size_t>(jpeg.width) * static_cast<size_t>(jpeg.height) > limits_.maxBitmapPixels)
+                        break;
+                    bmp->width = jpeg.width;
+                    bmp->height = jpeg.height;
+                    bmp->encoded = std::move(jpeg.bytes);
+                } else {
+                    bmp->encoded.assign(t.here(), t.here() + alphaAt);  // PNG or GIF
                 }
-                bmp->encoded.assign(p, p + n);
                 bmp->alphaZlib.assign(t.here() + alphaAt, t.here() + t.left());
-                Character c;
-                c.kind = Character::Kind::Bitmap;
-                c.bitmap = std::move(bmp);
-                add(id, std::move(c));
+                addBitmap(id, std::move(bmp));
                 break;
             }
             case kDefineFont:
@@ -383,10 +404,7 @@ private:
                 }
             }
         }
-        Character c;
-        c.kind = Character::Kind::Bitmap;
-        c.bitmap = std::move(bmp);
-        add(id, std::move(c));
+        addBitmap(id, std::move(bmp));
     }
 
     void glyphs(SwfReader& t, const std::vector<uint32_t>& offsets, size_t end, Font* font) {
@@ -478,6 +496,8 @@ private:
 
     Movie* m_;
     const ParseLimits& limits_;
+    std::vector<uint8_t> jpegTables_;
+    bool sawTables_ = false;
 };
 
 }  // namespace

@@ -130,6 +130,12 @@ const ReferenceCase kExtra[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Extra, ReferenceMovies, ::testing::ValuesIn(kExtra));
 
+// Photos stored as DefineBits with shared tables, and text fields.
+const ReferenceCase kExtra2[] = {
+    {"extra2/acid-big", "output.expected.png", 300, false, {{50, 20}}},
+};
+INSTANTIATE_TEST_SUITE_P(Extra2, ReferenceMovies, ::testing::ValuesIn(kExtra2));
+
 TEST(ReferenceMoviesRobustness, TagPastTheEndLoadsAndDraws) {
     ASSERT_TRUE(movie::EnsureGdiplus());
     std::vector<uint8_t> data = movie::ReadMovieFile(TestData("robustness/bad_swf_tag_past_eof/test.swf"));
