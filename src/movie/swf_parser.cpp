@@ -143,28 +143,42 @@ PlaceCommand ReadPlaceObject2(SwfReader& r, bool v3) {
     return p;  // filters, blend modes and clip actions are not drawn
 }
 
-void ReadActions(SwfReader& r, Frame* frame) {
-    while (r.ok()) {
+// The memory the timelines may still take; once spent, the movie is refused.
+struct TimelineBudget {
+    size_t left = 0;
+    bool spent = false;
+    bool take(size_t bytes) {
+        if (spent || bytes > left) return !(spent = true);
+        left -= bytes;
+        return true;
+    }
+};
+
+void ReadActions(SwfReader& r, Frame* frame, TimelineBudget& budget) {
+    auto keep = [&](FrameAction kind, uint16_t target) {
+        if (budget.take(sizeof(Action))) frame->actions.push_back({kind, target});
+    };
+    while (r.ok() && !budget.spent) {
         uint8_t code = r.u8();
         if (code == 0) break;
         uint16_t len = code >= 0x80 ? r.u16() : 0;
         switch (code) {
             case 0x06:
-                frame->actions.push_back({FrameAction::Play, 0});
+                keep(FrameAction::Play, 0);
                 break;
             case 0x07:
-                frame->actions.push_back({FrameAction::Stop, 0});
+                keep(FrameAction::Stop, 0);
                 break;
             case 0x04:
-                frame->actions.push_back({FrameAction::NextFrame, 0});
+                keep(FrameAction::NextFrame, 0);
                 break;
             case 0x05:
-                frame->actions.push_back({FrameAction::PreviousFrame, 0});
+                keep(FrameAction::PreviousFrame, 0);
                 break;
             case 0x81:
                 if (len >= 2) {
                     SwfReader a(r.here(), std::min<size_t>(len, r.left()));
-                    frame->actions.push_back({FrameAction::GotoFrame, a.u16()});
+                    keep(FrameAction::GotoFrame, a.u16());
                 }
                 break;
             default:
@@ -176,13 +190,17 @@ void ReadActions(SwfReader& r, Frame* frame) {
 
 class Parser {
 public:
-    Parser(Movie* movie, const ParseLimits& limits) : m_(movie), limits_(limits) {}
+    Parser(Movie* movie, const ParseLimits& limits) : m_(movie), limits_(limits) {
+        budget_.left = limits.maxTimelineBytes;
+    }
+
+    bool overBudget() const { return budget_.spent; }
 
     // Reads tags into `timeline` until End or the end of the data. Definitions only at the top.
     void tags(SwfReader& r, Timeline* timeline, bool top) {
         Frame pending;
         bool sawEnd = false;
-        while (r.left() >= 2) {
+        while (r.left() >= 2 && !budget_.spent) {
             uint16_t head = r.u16();
             uint16_t code = head >> 6;
             size_t len = head & 0x3F;
@@ -201,6 +219,7 @@ public:
             }
             switch (code) {
                 case kShowFrame:
+                    if (!budget_.take(sizeof(Frame))) break;
                     timeline->frames.push_back(std::move(pending));
                     pending = {};
                     break;
@@ -215,13 +234,13 @@ public:
                         p.hasColor = true;
                         p.color = ReadCxform(t, false);
                     }
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kPlaceObject2:
                 case kPlaceObject3: {
                     PlaceCommand p = ReadPlaceObject2(t, code == kPlaceObject3);
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kRemoveObject:
@@ -230,11 +249,11 @@ public:
                     p.kind = PlaceCommand::Kind::Remove;
                     if (code == kRemoveObject) t.u16();
                     p.depth = t.u16();
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kDoAction:
-                    ReadActions(t, &pending);
+                    ReadActions(t, &pending, budget_);
                     break;
                 default:
                     if (top) definition(code, t);
@@ -498,6 +517,7 @@ private:
     const ParseLimits& limits_;
     std::vector<uint8_t> jpegTables_;
     bool sawTables_ = false;
+    TimelineBudget budget_;
 };
 
 }  // namespace
@@ -525,7 +545,9 @@ std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseL
     movie->frameRate = rate / 256.0;
     movie->headerFrameCount = r.u16();
     if (!r.ok()) return nullptr;
-    Parser(movie.get(), limits).tags(r, &movie->root, true);
+    Parser parser(movie.get(), limits);
+    parser.tags(r, &movie->root, true);
+    if (parser.overBudget()) return nullptr;  // damaged beyond use, not a part to show
     return movie;
 }
 

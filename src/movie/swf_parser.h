@@ -1,6 +1,7 @@
 #pragma once
 // Reads a whole movie file (FWS or CWS) into a Movie. Never trusts the file: a header that is not
-// a movie gives null; a file cut short or broken inside gives the part read before the fault.
+// a movie, or a timeline beyond the memory limit, gives null; a file cut short or broken inside
+// gives the part read before the fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,10 @@ namespace movie {
 struct ParseLimits {
     size_t maxBody = 64u << 20;          // bytes after decompression
     size_t maxBitmapPixels = 16u << 20;  // per bitmap
+    // What the frames, placements and actions of all timelines together may take in memory: a few
+    // kilobytes of compressed tags can stand for millions of them. A movie beyond it is refused.
+    // About 240,000 placements, 700,000 frames (1.4 M in the 32-bit build) or 4 M frame actions.
+    size_t maxTimelineBytes = 32u << 20;
 };
 
 std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits = {});

@@ -235,7 +235,7 @@ inline std::vector<uint8_t> Sprite(uint16_t id, uint16_t frames, const std::vect
 
 // A whole movie: stage w x h pixels, 12 frames a second.
 inline std::vector<uint8_t> Movie(int w, int h, uint16_t frames, const std::vector<std::vector<uint8_t>>& tags,
-                                  bool compressed = false) {
+                                  bool compressed = false, int level = 9) {
     Bits body;
     Rect(body, 0, w * 20, 0, h * 20);
     body.u16(12 << 8);
@@ -254,7 +254,7 @@ inline std::vector<uint8_t> Movie(int w, int h, uint16_t frames, const std::vect
     }
     uLongf size = compressBound(static_cast<uLong>(body.out.size()));
     std::vector<uint8_t> packed(size);
-    compress2(packed.data(), &size, body.out.data(), static_cast<uLong>(body.out.size()), 9);
+    compress2(packed.data(), &size, body.out.data(), static_cast<uLong>(body.out.size()), level);
     packed.resize(size);
     file.bytes(packed);
     return file.out;
