@@ -15,7 +15,7 @@ for f in adler32 crc32 inflate inftrees inffast zutil; do
   objs+=("$out/zlib/$f.o")
 done
 clang++ -std=c++20 -Wall -Wextra -Werror "${flags[@]}" -fsanitize=fuzzer -I "$here/src" -I "$here/deps/zlib" \
-  "$here"/src/movie/swf_{parser,shape,timeline,raster,draw}.cpp "$here"/src/movie/{JpegTables,BuiltShapes}.cpp \
+  "$here"/src/movie/swf_{parser,shape,timeline,raster,draw}.cpp "$here"/src/movie/{JpegTables,BuiltShapes,EditText}.cpp \
   "$here/tests/fuzz/movie_fuzz.cpp" "${objs[@]}" \
   -o "$out/movie_fuzz"
 # Seeds: every reference movie, beside the clone or where ZENTRI_SWF_DIR says.

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "movie/BuiltShapes.h"
+#include "movie/EditText.h"
 #include "movie/JpegTables.h"
 #include "movie/swf_reader.h"
 #include "movie/swf_shape.h"
@@ -101,7 +102,7 @@ constexpr uint16_t kEnd = 0, kShowFrame = 1, kDefineShape = 2, kPlaceObject = 4,
                    kDefineBitsLossless = 20, kDefineBitsJpeg2 = 21, kDefineShape2 = 22, kPlaceObject2 = 26,
                    kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
                    kDefineBitsLossless2 = 36, kDefineSprite = 39, kDefineFont2 = 48, kPlaceObject3 = 70,
-                   kDefineFont3 = 75, kDefineShape4 = 83;
+                   kDefineFont3 = 75, kDefineShape4 = 83, kDefineEditText = 37;
 
 ColorTransform ReadCxform(SwfReader& r, bool withAlpha) {
     ColorTransform c;
@@ -190,7 +191,8 @@ void ReadActions(SwfReader& r, Frame* frame, TimelineBudget& budget) {
 
 class Parser {
 public:
-    Parser(Movie* movie, const ParseLimits& limits) : m_(movie), limits_(limits) {
+    Parser(Movie* movie, const ParseLimits& limits, DeviceFonts* deviceFonts)
+        : m_(movie), limits_(limits), deviceFonts_(deviceFonts) {
         budget_.left = limits.maxTimelineBytes;
     }
 
@@ -357,6 +359,16 @@ private:
             case kDefineText2:
                 text(t, code == kDefineText2);
                 break;
+            case kDefineEditText: {
+                uint16_t id = t.u16();
+                EditText field;
+                if (!ReadEditText(t, &field)) break;
+                Character c;
+                c.kind = Character::Kind::Text;
+                c.text = LayOutEditText(field, m_->characters, deviceFonts_, limits_.maxGlyphsPerField);
+                add(id, std::move(c));
+                break;
+            }
             default:
                 break;  // sounds, labels, metadata and the rest are skipped by their length
         }
@@ -461,7 +473,9 @@ private:
         uint16_t id = t.u16();
         uint8_t flags = t.u8();
         t.u8();  // language
-        t.skip(t.u8());
+        size_t nameLen = t.u8();
+        std::string name(reinterpret_cast<const char*>(t.here()), std::min(nameLen, t.left()));
+        t.skip(nameLen);
         uint16_t count = t.u16();
         if (!t.ok()) return;
         bool wide = flags & 0x08;
@@ -473,7 +487,35 @@ private:
         if (!table.ok()) codeTable = static_cast<uint32_t>(t.left());
         auto font = std::make_shared<Font>();
         font->emUnits = v3 ? 20480 : 1024;
+        while (!name.empty() && name.back() == '\0') name.pop_back();
+        font->name = std::move(name);
+        font->bold = flags & 0x01;
+        font->italic = flags & 0x02;
         glyphs(t, offsets, std::min<size_t>(codeTable, t.left()), font.get());
+        if (codeTable < t.left()) {
+            // The character of each glyph, then the layout when the font has one.
+            SwfReader rest(t.here() + codeTable, t.left() - codeTable);
+            bool wideCodes = flags & 0x04;
+            for (size_t i = 0; i < count && rest.ok(); ++i) font->codes.push_back(wideCodes ? rest.u16() : rest.u8());
+            if (!rest.ok()) font->codes.clear();
+            if (flags & 0x80) {
+                font->ascent = rest.u16();
+                font->descent = rest.u16();
+                font->leading = rest.s16();
+                for (size_t i = 0; i < count && rest.ok(); ++i) font->advances.push_back(rest.s16());
+                font->hasLayout = rest.ok();
+                if (!font->hasLayout) font->advances.clear();
+                for (size_t i = 0; i < count && rest.ok(); ++i) ReadRect(rest);
+                size_t pairs = rest.u16();
+                for (size_t i = 0; i < pairs && rest.ok(); ++i) {
+                    Font::Kerning k;
+                    k.left = wideCodes ? rest.u16() : rest.u8();
+                    k.right = wideCodes ? rest.u16() : rest.u8();
+                    k.adjust = rest.s16();
+                    if (rest.ok()) font->kerning.push_back(k);
+                }
+            }
+        }
         Character c;
         c.kind = Character::Kind::Font;
         c.font = std::move(font);
@@ -515,6 +557,7 @@ private:
 
     Movie* m_;
     const ParseLimits& limits_;
+    DeviceFonts* deviceFonts_;
     std::vector<uint8_t> jpegTables_;
     bool sawTables_ = false;
     TimelineBudget budget_;
@@ -522,7 +565,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits) {
+std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits,
+                                  DeviceFonts* deviceFonts) {
     if (!data || size < 8) return nullptr;
     bool compressed = data[0] == 'C';
     if ((data[0] != 'F' && !compressed) || data[1] != 'W' || data[2] != 'S') return nullptr;
@@ -545,7 +589,7 @@ std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseL
     movie->frameRate = rate / 256.0;
     movie->headerFrameCount = r.u16();
     if (!r.ok()) return nullptr;
-    Parser parser(movie.get(), limits);
+    Parser parser(movie.get(), limits, deviceFonts);
     parser.tags(r, &movie->root, true);
     if (parser.overBudget()) return nullptr;  // damaged beyond use, not a part to show
     return movie;

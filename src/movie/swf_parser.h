@@ -18,9 +18,14 @@ struct ParseLimits {
     // kilobytes of compressed tags can stand for millions of them. A movie beyond it is refused.
     // About 240,000 placements, 700,000 frames (1.4 M in the 32-bit build) or 4 M frame actions.
     size_t maxTimelineBytes = 32u << 20;
+    size_t maxGlyphsPerField = 16384;  // glyphs a text field lays out
 };
 
-std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits = {});
+class DeviceFonts;
+
+// Text fields without an embedded font take theirs from `deviceFonts` (none drawn when null).
+std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits = {},
+                                  DeviceFonts* deviceFonts = nullptr);
 
 // Inflates a zlib stream into at most `maxOut` bytes; false when the stream is broken or cut short
 // (what came out before stays in `out`).
