@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "movie/BuiltShapes.h"
@@ -43,6 +46,7 @@ bool ReadEditText(SwfReader& r, EditText* f) {
 namespace {
 
 constexpr int32_t kGutter = 40;  // twips between the box and its text, each side
+constexpr size_t kMaxSource = 256u << 10;  // characters of a field's text looked at, markup included
 
 // UTF-8 to code points; a broken sequence gives U+FFFD for its first byte.
 std::u32string Decode(const std::string& s) {
@@ -278,6 +282,7 @@ public:
             base.italic = own->italic;
         }
         std::u32string src = Decode(f_.text);
+        if (src.size() > kMaxSource) src.resize(kMaxSource);
         if (f_.maxLength > 0 && !f_.html && src.size() > f_.maxLength) src.resize(f_.maxLength);
         std::vector<Paragraph> paras;
         if (f_.html) {
@@ -358,27 +363,55 @@ private:
     void ResolveFonts(const std::vector<Paragraph>& paras) {
         std::shared_ptr<const Font> own;
         auto it = chars_.find(f_.fontId);
-        if (f_.hasFont && it != chars_.end() && it->second.font && !it->second.font->glyphs.empty()) own = it->second.font;
+        if (f_.hasFont && it != chars_.end() && it->second.font) own = it->second.font;
+        // Without outlines the field shows its font's name in a system font.
+        bool outlines = f_.useOutlines && own && !own->glyphs.empty();
         fontOf_.assign(formats_.size(), -1);
+        // Formats that need a system font, by face and style, with the characters they show.
+        struct Want {
+            std::string face;
+            bool bold, italic;
+            std::u32string chars;
+            std::unordered_set<char32_t> seen;
+        };
+        std::map<std::tuple<std::string, bool, bool>, Want> wanted;
+        std::vector<Want*> wantOf(formats_.size(), nullptr);
         for (size_t i = 0; i < formats_.size(); ++i) {
             const Format& fm = formats_[i];
             std::shared_ptr<const Font> font;
-            if (!fm.face.empty()) font = FontByName(fm.face, fm.bold, fm.italic);
-            if (!font && own && (fm.face.empty() || Lower(fm.face) == Lower(own->name))) {
-                font = FontByName(own->name, fm.bold, fm.italic);
-                if (!font) font = own;
+            if (outlines) {
+                if (!fm.face.empty()) font = FontByName(fm.face, fm.bold, fm.italic);
+                if (!font && (fm.face.empty() || Lower(fm.face) == Lower(own->name))) {
+                    font = FontByName(own->name, fm.bold, fm.italic);
+                    if (!font) font = own;
+                }
+                if (!font && !f_.html) font = own;
             }
-            if (!font && own && !f_.html) font = own;
-            if (!font && devices_) {
-                std::u32string needed;
-                for (const auto& p : paras)
-                    for (const auto& c : p.chars)
-                        if (c.format == i && needed.find(c.cp) == std::u32string::npos && needed.size() < 4096)
-                            needed.push_back(c.cp);
-                needed.push_back(U' ');
-                font = devices_->Get(fm.face, fm.bold, fm.italic, needed);
+            if (font) {
+                fontOf_[i] = Use(font);
+            } else if (devices_) {
+                std::string face = !fm.face.empty() ? fm.face : own ? own->name : std::string();
+                auto key = std::make_tuple(Lower(face), fm.bold, fm.italic);
+                wantOf[i] = &wanted.try_emplace(key, Want{face, fm.bold, fm.italic, {}, {}}).first->second;
             }
-            if (font) fontOf_[i] = Use(font);
+        }
+        if (wanted.empty()) return;
+        for (const auto& p : paras) {
+            for (const auto& c : p.chars) {
+                Want* w = wantOf[c.format];
+                if (w && w->chars.size() < 4096 && w->seen.insert(c.cp).second) w->chars.push_back(c.cp);
+            }
+        }
+        std::map<const Want*, int> done;
+        for (size_t i = 0; i < formats_.size(); ++i) {
+            const Want* w = wantOf[i];
+            if (!w) continue;
+            auto found = done.find(w);
+            if (found == done.end()) {
+                auto font = devices_->Get(w->face, w->bold, w->italic, w->chars + U' ');
+                found = done.emplace(w, font ? Use(font) : -1).first;
+            }
+            fontOf_[i] = found->second;
         }
     }
 

@@ -2,9 +2,11 @@
 // unit is one twip), fields that use it, and the pixels where the glyphs must or must not land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "movie/EditText.h"
+#include "movie/SystemFonts.h"
 #include "movie/swf_draw.h"
 #include "movie/swf_parser.h"
 #include "movie/swf_timeline.h"
@@ -219,6 +221,18 @@ TEST(MovieEditText, DeviceFontFieldsUseTheSystemFont) {
     auto px = DrawField(f, &devices);
     EXPECT_EQ(px[8 * kW + 4], kRed);  // 240 twips high: a quarter of the size above
     EXPECT_NE(devices.asked.find(U'A'), std::u32string::npos);
+}
+
+// The system's fonts give outlines: a device-font field shows its text in the field's colour.
+TEST(MovieEditText, SystemFontsGiveOutlinesAndAdvances) {
+    auto font = movie::SystemFonts()->Get("_sans", false, false, U"A ");
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->codes.size(), 2u);
+    EXPECT_FALSE(font->glyphs[0].layers.at(0).fillPaths.at(0).contours.empty());
+    EXPECT_GT(font->advances[0], font->advances[1]);
+    EXPECT_GT(font->ascent, 0);
+    auto px = DrawField(Field("AAAA").DeviceFont(), movie::SystemFonts());
+    EXPECT_GT(std::count(px.begin(), px.end(), kRed), 10);
 }
 
 // Hostile fields: a long text stops at the glyph limit; a font that claims more glyphs than it
