@@ -189,6 +189,29 @@ void ReadActions(SwfReader& r, Frame* frame, TimelineBudget& budget) {
     }
 }
 
+// What the frames and placements of the tags in `r` will take, counted from their headers alone
+// (sprites at the top level included), up to just past `budget`: a movie far beyond it is refused
+// before anything is built. Actions are counted while they are read.
+size_t TimelineCost(SwfReader r, bool top, size_t budget) {
+    size_t cost = 0;
+    while (r.left() >= 2 && cost <= budget) {
+        uint16_t head = r.u16();
+        uint16_t code = head >> 6;
+        size_t len = head & 0x3F;
+        if (len == 0x3F) len = r.u32();
+        if (!r.ok()) break;
+        len = std::min(len, r.left());
+        if (code == kEnd) break;
+        if (code == kShowFrame) cost += sizeof(Frame);
+        if (code == kPlaceObject || code == kPlaceObject2 || code == kPlaceObject3 || code == kRemoveObject ||
+            code == kRemoveObject2)
+            cost += sizeof(PlaceCommand);
+        if (code == kDefineSprite && top && len > 4) cost += TimelineCost(SwfReader(r.here() + 4, len - 4), false, budget);
+        r.skip(len);
+    }
+    return cost;
+}
+
 class Parser {
 public:
     Parser(Movie* movie, const ParseLimits& limits, DeviceFonts* deviceFonts)
@@ -589,6 +612,8 @@ std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseL
     movie->frameRate = rate / 256.0;
     movie->headerFrameCount = r.u16();
     if (!r.ok()) return nullptr;
+    if (TimelineCost(SwfReader(r.here(), r.left()), true, limits.maxTimelineBytes) > limits.maxTimelineBytes)
+        return nullptr;
     Parser parser(movie.get(), limits, deviceFonts);
     parser.tags(r, &movie->root, true);
     if (parser.overBudget()) return nullptr;  // damaged beyond use, not a part to show
