@@ -257,18 +257,11 @@ Rgba GlyphColor(Rgba c) {
     return {ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
-// A font of the field with its character map.
-struct UsedFont {
-    std::shared_ptr<const Font> font;
-    std::unordered_map<uint32_t, uint32_t> glyphOf;
-    std::unordered_map<uint64_t, int16_t> kerning;  // by left << 32 | right
-};
-
 class Layout {
 public:
-    Layout(const EditText& field, const std::map<uint16_t, Character>& characters, DeviceFonts* devices,
-           size_t maxGlyphs)
-        : f_(field), chars_(characters), devices_(devices), maxGlyphs_(maxGlyphs) {}
+    Layout(const EditText& field, const std::map<uint16_t, Character>& characters, const FontNames& names,
+           DeviceFonts* devices, size_t maxGlyphs)
+        : f_(field), chars_(characters), names_(names), devices_(devices), maxGlyphs_(maxGlyphs) {}
 
     std::shared_ptr<Text> Run() {
         text_ = std::make_shared<Text>();
@@ -335,26 +328,14 @@ private:
         return it != chars_.end() && it->second.font ? it->second.font.get() : nullptr;
     }
 
-    // The movie's font named `face` in the style asked, else in any style; null when none.
     std::shared_ptr<const Font> FontByName(const std::string& face, bool bold, bool italic) const {
-        std::shared_ptr<const Font> any;
-        std::string want = Lower(face);
-        for (const auto& [id, c] : chars_) {
-            if (!c.font || Lower(c.font->name) != want || c.font->glyphs.empty()) continue;
-            if (c.font->bold == bold && c.font->italic == italic) return c.font;
-            if (!any) any = c.font;
-        }
-        return any;
+        return names_.Find(face, bold, italic);
     }
 
     int Use(std::shared_ptr<const Font> font) {
         for (size_t i = 0; i < used_.size(); ++i)
-            if (used_[i].font == font) return static_cast<int>(i);
-        UsedFont u;
-        for (size_t g = 0; g < font->codes.size() && g < font->glyphs.size(); ++g) u.glyphOf.emplace(font->codes[g], static_cast<uint32_t>(g));
-        for (const auto& k : font->kerning) u.kerning.emplace((uint64_t{k.left} << 32) | k.right, k.adjust);
-        u.font = font;
-        used_.push_back(std::move(u));
+            if (used_[i] == font) return static_cast<int>(i);
+        used_.push_back(font);
         text_->fonts.push_back(font);
         return static_cast<int>(used_.size() - 1);
     }
@@ -419,11 +400,10 @@ private:
         Item item{c.cp, c.format};
         int fi = fontOf_[c.format];
         if (fi < 0) return item;
-        const UsedFont& u = used_[fi];
-        const Font& font = *u.font;
-        auto g = u.glyphOf.find(c.cp);
+        const Font& font = *used_[fi];
+        auto g = font.glyphOf.find(c.cp);
         double scale = formats_[c.format].size / font.emUnits;
-        if (g == u.glyphOf.end()) {
+        if (g == font.glyphOf.end()) {
             // A space the font lacks still takes room.
             if (c.cp == U' ' || c.cp == 0xA0) item.advance = formats_[c.format].size / 4.0;
             return item;
@@ -439,14 +419,14 @@ private:
     double Ascent(size_t format) const {
         int fi = fontOf_[format];
         double size = formats_[format].size;
-        if (fi < 0 || !used_[fi].font->hasLayout) return size * 0.9;
-        return used_[fi].font->ascent * size / used_[fi].font->emUnits;
+        if (fi < 0 || !used_[fi]->hasLayout) return size * 0.9;
+        return used_[fi]->ascent * size / used_[fi]->emUnits;
     }
     double Descent(size_t format) const {
         int fi = fontOf_[format];
         double size = formats_[format].size;
-        if (fi < 0 || !used_[fi].font->hasLayout) return size * 0.2;
-        return used_[fi].font->descent * size / used_[fi].font->emUnits;
+        if (fi < 0 || !used_[fi]->hasLayout) return size * 0.2;
+        return used_[fi]->descent * size / used_[fi]->emUnits;
     }
 
     void LayParagraph(const Paragraph& p, int32_t* y, bool* first) {
@@ -456,10 +436,9 @@ private:
             Item& a = items[i];
             const Item& b = items[i + 1];
             if (a.font < 0 || a.font != b.font || !formats_[a.format].kerning) continue;
-            const UsedFont& u = used_[a.font];
-            auto k = u.kerning.find((uint64_t{a.cp} << 32) | b.cp);
-            if (k != u.kerning.end())
-                a.advance += std::floor(k->second * formats_[a.format].size / u.font->emUnits);
+            const Font& font = *used_[a.font];
+            auto k = font.kerning.find((uint64_t{a.cp} << 32) | b.cp);
+            if (k != font.kerning.end()) a.advance += std::floor(k->second * formats_[a.format].size / font.emUnits);
         }
         int32_t left = f_.bounds.xmin + kGutter + f_.leftMargin;
         int32_t right = f_.bounds.xmax - kGutter - f_.rightMargin;
@@ -584,6 +563,7 @@ private:
 
     const EditText& f_;
     const std::map<uint16_t, Character>& chars_;
+    const FontNames& names_;
     DeviceFonts* devices_;
     size_t maxGlyphs_;
     size_t glyphs_ = 0;
@@ -592,14 +572,35 @@ private:
     std::shared_ptr<Shape> box_;
     std::vector<Format> formats_;
     std::vector<int> fontOf_;
-    std::vector<UsedFont> used_;
+    std::vector<std::shared_ptr<const Font>> used_;
 };
 
 }  // namespace
 
+void IndexGlyphs(Font* font) {
+    font->glyphOf.clear();
+    for (size_t g = 0; g < font->codes.size() && g < font->glyphs.size(); ++g)
+        font->glyphOf.emplace(font->codes[g], static_cast<uint32_t>(g));
+}
+
+void FontNames::Add(const std::shared_ptr<const Font>& font) {
+    if (!font || font->glyphs.empty()) return;
+    Styles& s = byName_[Lower(font->name)];
+    auto& slot = s.byStyle[(font->bold ? 1 : 0) + (font->italic ? 2 : 0)];
+    if (!slot) slot = font;
+    if (!s.any) s.any = font;
+}
+
+std::shared_ptr<const Font> FontNames::Find(const std::string& name, bool bold, bool italic) const {
+    auto it = byName_.find(Lower(name));
+    if (it == byName_.end()) return nullptr;
+    const auto& exact = it->second.byStyle[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    return exact ? exact : it->second.any;
+}
+
 std::shared_ptr<Text> LayOutEditText(const EditText& field, const std::map<uint16_t, Character>& characters,
-                                     DeviceFonts* deviceFonts, size_t maxGlyphs) {
-    return Layout(field, characters, deviceFonts, maxGlyphs).Run();
+                                     const FontNames& names, DeviceFonts* deviceFonts, size_t maxGlyphs) {
+    return Layout(field, characters, names, deviceFonts, maxGlyphs).Run();
 }
 
 }  // namespace movie

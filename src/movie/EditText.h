@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "movie/swf_model.h"
 #include "movie/swf_reader.h"
@@ -22,12 +23,30 @@ public:
                                             const std::u32string& chars) = 0;
 };
 
+// Fills the font's glyph-by-character map from its code table (the first glyph of a code wins).
+void IndexGlyphs(Font* font);
+
+// The movie's fonts by name, one of each style (the first defined), for HTML font faces.
+class FontNames {
+public:
+    void Add(const std::shared_ptr<const Font>& font);
+    // The font `name` (any case) in the style asked, else in any style; null when none.
+    std::shared_ptr<const Font> Find(const std::string& name, bool bold, bool italic) const;
+
+private:
+    struct Styles {
+        std::shared_ptr<const Font> byStyle[4];  // bold + 2 * italic
+        std::shared_ptr<const Font> any;
+    };
+    std::unordered_map<std::string, Styles> byName_;
+};
+
 // The field after its character id; false when the tag is cut short.
 bool ReadEditText(SwfReader& r, EditText* out);
 
-// The field's initial text laid out with the fonts among `characters` (DefineFont2/3 by id, and by
-// name for HTML font faces), at most `maxGlyphs` glyphs.
+// The field's initial text laid out with the fonts among `characters` (DefineFont2/3 by id) and
+// `names` (for HTML font faces), at most `maxGlyphs` glyphs.
 std::shared_ptr<Text> LayOutEditText(const EditText& field, const std::map<uint16_t, Character>& characters,
-                                     DeviceFonts* deviceFonts, size_t maxGlyphs);
+                                     const FontNames& names, DeviceFonts* deviceFonts, size_t maxGlyphs);
 
 }  // namespace movie

@@ -130,6 +130,7 @@ public:
                     out->advances.push_back(static_cast<int16_t>(std::clamp<int>(gm.gmCellIncX, 0, 32767)));
                 }
             }
+            if (out) IndexGlyphs(out.get());
             SelectObject(dc, old);
             DeleteObject(font);
         }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace movie {
@@ -109,11 +110,8 @@ struct Font {
     bool hasLayout = false;
     int ascent = 0, descent = 0, leading = 0;
     std::vector<int16_t> advances;  // by glyph
-    struct Kerning {
-        uint32_t left = 0, right = 0;  // characters
-        int16_t adjust = 0;
-    };
-    std::vector<Kerning> kerning;
+    std::unordered_map<uint64_t, int16_t> kerning;  // by left character << 32 | right character
+    std::unordered_map<uint32_t, uint32_t> glyphOf;  // glyph by character, filled from `codes`
 };
 
 struct TextGlyph {

@@ -388,7 +388,7 @@ private:
                 if (!ReadEditText(t, &field)) break;
                 Character c;
                 c.kind = Character::Kind::Text;
-                c.text = LayOutEditText(field, m_->characters, deviceFonts_, limits_.maxGlyphsPerField);
+                c.text = LayOutEditText(field, m_->characters, fontNames_, deviceFonts_, limits_.maxGlyphsPerField);
                 add(id, std::move(c));
                 break;
             }
@@ -531,14 +531,15 @@ private:
                 for (size_t i = 0; i < count && rest.ok(); ++i) ReadRect(rest);
                 size_t pairs = rest.u16();
                 for (size_t i = 0; i < pairs && rest.ok(); ++i) {
-                    Font::Kerning k;
-                    k.left = wideCodes ? rest.u16() : rest.u8();
-                    k.right = wideCodes ? rest.u16() : rest.u8();
-                    k.adjust = rest.s16();
-                    if (rest.ok()) font->kerning.push_back(k);
+                    uint64_t left = wideCodes ? rest.u16() : rest.u8();
+                    uint64_t right = wideCodes ? rest.u16() : rest.u8();
+                    int16_t adjust = rest.s16();
+                    if (rest.ok()) font->kerning.emplace((left << 32) | right, adjust);
                 }
             }
         }
+        IndexGlyphs(font.get());
+        fontNames_.Add(font);
         Character c;
         c.kind = Character::Kind::Font;
         c.font = std::move(font);
@@ -581,6 +582,7 @@ private:
     Movie* m_;
     const ParseLimits& limits_;
     DeviceFonts* deviceFonts_;
+    FontNames fontNames_;
     std::vector<uint8_t> jpegTables_;
     bool sawTables_ = false;
     TimelineBudget budget_;

@@ -35,6 +35,7 @@ public:
             font->codes.push_back(c);
             font->advances.push_back(1024);
         }
+        movie::IndexGlyphs(font.get());
         return font;
     }
 };
