@@ -15,7 +15,8 @@ for f in adler32 crc32 inflate inftrees inffast zutil; do
   objs+=("$out/zlib/$f.o")
 done
 clang++ -std=c++20 -Wall -Wextra -Werror "${flags[@]}" -fsanitize=fuzzer -I "$here/src" -I "$here/deps/zlib" \
-  "$here"/src/movie/swf_{parser,shape,timeline,raster,draw}.cpp "$here/tests/fuzz/movie_fuzz.cpp" "${objs[@]}" \
+  "$here"/src/movie/swf_{parser,shape,timeline,raster,draw}.cpp "$here"/src/movie/{JpegTables,BuiltShapes,EditText}.cpp \
+  "$here/tests/fuzz/movie_fuzz.cpp" "${objs[@]}" \
   -o "$out/movie_fuzz"
 # Seeds: every reference movie, beside the clone or where ZENTRI_SWF_DIR says.
 testdata=${ZENTRI_SWF_DIR:-$here/../shared/testdata/swf}
@@ -26,6 +27,17 @@ if [ -d "$testdata" ]; then
     seeds=$((seeds + 1))
   done < <(find "$testdata" -name '*.swf' -print0)
 fi
+# Seeds of our own for what the reference movies lack (alpha planes, text fields, large fonts).
+mkdir -p "$out/zlib-plain"
+plain=()
+for f in adler32 crc32 deflate trees compress zutil; do
+  clang -c -w -O1 "$here/deps/zlib/$f.c" -o "$out/zlib-plain/$f.o"
+  plain+=("$out/zlib-plain/$f.o")
+done
+clang++ -std=c++20 -Wall -Wextra -Werror -O1 -I "$here/tests" -I "$here/deps/zlib" \
+  "$here/tests/fuzz/MovieSeeds.cpp" "${plain[@]}" -o "$out/movie_seeds"
+"$out/movie_seeds" "$out/corpus"
+seeds=$((seeds + $(find "$out/corpus" -name 'seed-*.swf' | wc -l)))
 echo "movie fuzz: $seeds seed movies, $seconds s"
 cd "$out/crashes"
 "$out/movie_fuzz" -max_total_time="$seconds" -max_len=400000 -timeout=10 -rss_limit_mb=2048 \

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "movie/MovieRenderer.h"
+#include "movie/SystemFonts.h"
 #include "movie/swf_parser.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
@@ -36,7 +37,7 @@ struct MoviePlayerWindow {
         if (!EnsureGdiplus()) return;
         std::vector<uint8_t> data = ReadMovieFile(path);
         if (data.empty()) return;
-        movie = ParseMovie(data.data(), data.size());
+        movie = ParseMovie(data.data(), data.size(), {}, SystemFonts());
         if (!movie) return;
         playback = std::make_unique<MoviePlayback>(*movie, options.loop);
         renderer = std::make_unique<FrameRenderer>(*movie);

@@ -214,10 +214,16 @@ private:
 
     void TextAt(const Text& text, const Matrix& m, const ColorTransform& cx) {
         Matrix tm = Place(m, text.matrix);
+        if (text.box) ShapeAt(*text.box, tm, cx, nullptr);
         for (const auto& glyph : text.glyphs) {
-            auto it = movie_.characters.find(glyph.font);
-            if (it == movie_.characters.end() || !it->second.font) continue;
-            const Font& font = *it->second.font;
+            const Font* found = nullptr;
+            if (!text.fonts.empty()) {
+                if (glyph.font < text.fonts.size()) found = text.fonts[glyph.font].get();
+            } else if (auto it = movie_.characters.find(glyph.font); it != movie_.characters.end()) {
+                found = it->second.font.get();
+            }
+            if (!found) continue;
+            const Font& font = *found;
             if (glyph.index >= font.glyphs.size()) continue;
             Matrix place;
             place.a = place.d = glyph.height / font.emUnits;

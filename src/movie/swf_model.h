@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace movie {
@@ -101,6 +102,16 @@ struct Bitmap {
 struct Font {
     std::vector<Shape> glyphs;
     double emUnits = 1024;  // 20480 for DefineFont3
+    // What text fields need (DefineFont2/3): the name and style, the character of each glyph and,
+    // when the font has a layout, the advances and line metrics, in em units.
+    std::string name;
+    bool bold = false, italic = false;
+    std::vector<uint32_t> codes;  // by glyph
+    bool hasLayout = false;
+    int ascent = 0, descent = 0, leading = 0;
+    std::vector<int16_t> advances;  // by glyph
+    std::unordered_map<uint64_t, int16_t> kerning;  // by left character << 32 | right character
+    std::unordered_map<uint32_t, uint32_t> glyphOf;  // glyph by character, filled from `codes`
 };
 
 struct TextGlyph {
@@ -113,6 +124,27 @@ struct TextGlyph {
 struct Text {
     Matrix matrix;
     std::vector<TextGlyph> glyphs;
+    // A text field's own: its fonts (when given, TextGlyph::font counts in here, not the movie's
+    // characters) and its background, border and underlines, drawn before the glyphs.
+    std::vector<std::shared_ptr<const Font>> fonts;
+    std::shared_ptr<const Shape> box;
+};
+
+// DefineEditText as stored: the field's box, flags, format and initial text (UTF-8, HTML when
+// `html`). Laid out into a Text when read.
+struct EditText {
+    RectTwips bounds;
+    bool wordWrap = false, multiline = false, password = false, border = false, html = false;
+    bool useOutlines = false;
+    bool hasFont = false;
+    uint16_t fontId = 0;
+    uint16_t height = 240;  // twips
+    Rgba color{0, 0, 0, 255};
+    size_t maxLength = 0;  // 0: no limit
+    uint8_t align = 0;     // 0 left, 1 right, 2 centre, 3 justify
+    uint16_t leftMargin = 0, rightMargin = 0, indent = 0;
+    int16_t leading = 0;
+    std::string text;
 };
 
 struct PlaceCommand {
@@ -149,7 +181,7 @@ struct Timeline {
 struct Character {
     enum class Kind { Shape, Sprite, Bitmap, Font, Text };
     Kind kind = Kind::Shape;
-    std::shared_ptr<const Shape> shape;
+    std::shared_ptr<const Shape> shape;  // for bitmaps too: the rectangle they draw when placed
     std::shared_ptr<const Timeline> sprite;
     std::shared_ptr<const Bitmap> bitmap;
     std::shared_ptr<const Font> font;

@@ -5,6 +5,9 @@
 
 #include <zlib.h>
 
+#include "movie/BuiltShapes.h"
+#include "movie/EditText.h"
+#include "movie/JpegTables.h"
 #include "movie/swf_reader.h"
 #include "movie/swf_shape.h"
 
@@ -95,11 +98,11 @@ bool InflateAlphaPlane(const Bitmap& bitmap, size_t pixels, std::vector<uint8_t>
 namespace {
 
 constexpr uint16_t kEnd = 0, kShowFrame = 1, kDefineShape = 2, kPlaceObject = 4, kRemoveObject = 5,
-                   kSetBackgroundColor = 9, kDefineFont = 10, kDefineText = 11, kDoAction = 12,
+                   kDefineBits = 6, kJpegTables = 8, kSetBackgroundColor = 9, kDefineFont = 10, kDefineText = 11, kDoAction = 12,
                    kDefineBitsLossless = 20, kDefineBitsJpeg2 = 21, kDefineShape2 = 22, kPlaceObject2 = 26,
                    kRemoveObject2 = 28, kDefineShape3 = 32, kDefineText2 = 33, kDefineBitsJpeg3 = 35,
                    kDefineBitsLossless2 = 36, kDefineSprite = 39, kDefineFont2 = 48, kPlaceObject3 = 70,
-                   kDefineFont3 = 75, kDefineShape4 = 83;
+                   kDefineFont3 = 75, kDefineShape4 = 83, kDefineEditText = 37;
 
 ColorTransform ReadCxform(SwfReader& r, bool withAlpha) {
     ColorTransform c;
@@ -129,7 +132,9 @@ PlaceCommand ReadPlaceObject2(SwfReader& r, bool v3) {
     p.depth = r.u16();
     p.move = flags & 0x01;
     p.hasCharacter = flags & 0x02;
-    if (v3 && ((flags2 & 0x08) || ((flags2 & 0x10) && p.hasCharacter))) r.str();  // class name
+    // A class name only when its own flag says so: the has-image flag alone (a bitmap placed by
+    // itself) comes with none, whatever the format's description suggests.
+    if (v3 && (flags2 & 0x08)) r.str();
     if (p.hasCharacter) p.character = r.u16();
     if ((p.hasMatrix = flags & 0x04)) p.matrix = ReadMatrix(r);
     if ((p.hasColor = flags & 0x08)) p.color = ReadCxform(r, true);
@@ -139,28 +144,42 @@ PlaceCommand ReadPlaceObject2(SwfReader& r, bool v3) {
     return p;  // filters, blend modes and clip actions are not drawn
 }
 
-void ReadActions(SwfReader& r, Frame* frame) {
-    while (r.ok()) {
+// The memory the timelines may still take; once spent, the movie is refused.
+struct TimelineBudget {
+    size_t left = 0;
+    bool spent = false;
+    bool take(size_t bytes) {
+        if (spent || bytes > left) return !(spent = true);
+        left -= bytes;
+        return true;
+    }
+};
+
+void ReadActions(SwfReader& r, Frame* frame, TimelineBudget& budget) {
+    auto keep = [&](FrameAction kind, uint16_t target) {
+        if (budget.take(sizeof(Action))) frame->actions.push_back({kind, target});
+    };
+    while (r.ok() && !budget.spent) {
         uint8_t code = r.u8();
         if (code == 0) break;
         uint16_t len = code >= 0x80 ? r.u16() : 0;
         switch (code) {
             case 0x06:
-                frame->actions.push_back({FrameAction::Play, 0});
+                keep(FrameAction::Play, 0);
                 break;
             case 0x07:
-                frame->actions.push_back({FrameAction::Stop, 0});
+                keep(FrameAction::Stop, 0);
                 break;
             case 0x04:
-                frame->actions.push_back({FrameAction::NextFrame, 0});
+                keep(FrameAction::NextFrame, 0);
                 break;
             case 0x05:
-                frame->actions.push_back({FrameAction::PreviousFrame, 0});
+                keep(FrameAction::PreviousFrame, 0);
                 break;
             case 0x81:
                 if (len >= 2) {
                     SwfReader a(r.here(), std::min<size_t>(len, r.left()));
-                    frame->actions.push_back({FrameAction::GotoFrame, a.u16()});
+                    keep(FrameAction::GotoFrame, a.u16());
                 }
                 break;
             default:
@@ -170,15 +189,43 @@ void ReadActions(SwfReader& r, Frame* frame) {
     }
 }
 
+// What the frames and placements of the tags in `r` will take, counted from their headers alone
+// (sprites at the top level included), up to just past `budget`: a movie far beyond it is refused
+// before anything is built. Actions are counted while they are read.
+size_t TimelineCost(SwfReader r, bool top, size_t budget) {
+    size_t cost = 0;
+    while (r.left() >= 2 && cost <= budget) {
+        uint16_t head = r.u16();
+        uint16_t code = head >> 6;
+        size_t len = head & 0x3F;
+        if (len == 0x3F) len = r.u32();
+        if (!r.ok()) break;
+        len = std::min(len, r.left());
+        if (code == kEnd) break;
+        if (code == kShowFrame) cost += sizeof(Frame);
+        if (code == kPlaceObject || code == kPlaceObject2 || code == kPlaceObject3 || code == kRemoveObject ||
+            code == kRemoveObject2)
+            cost += sizeof(PlaceCommand);
+        if (code == kDefineSprite && top && len > 4) cost += TimelineCost(SwfReader(r.here() + 4, len - 4), false, budget);
+        r.skip(len);
+    }
+    return cost;
+}
+
 class Parser {
 public:
-    Parser(Movie* movie, const ParseLimits& limits) : m_(movie), limits_(limits) {}
+    Parser(Movie* movie, const ParseLimits& limits, DeviceFonts* deviceFonts)
+        : m_(movie), limits_(limits), deviceFonts_(deviceFonts) {
+        budget_.left = limits.maxTimelineBytes;
+    }
+
+    bool overBudget() const { return budget_.spent; }
 
     // Reads tags into `timeline` until End or the end of the data. Definitions only at the top.
     void tags(SwfReader& r, Timeline* timeline, bool top) {
         Frame pending;
         bool sawEnd = false;
-        while (r.left() >= 2) {
+        while (r.left() >= 2 && !budget_.spent) {
             uint16_t head = r.u16();
             uint16_t code = head >> 6;
             size_t len = head & 0x3F;
@@ -197,6 +244,7 @@ public:
             }
             switch (code) {
                 case kShowFrame:
+                    if (!budget_.take(sizeof(Frame))) break;
                     timeline->frames.push_back(std::move(pending));
                     pending = {};
                     break;
@@ -211,13 +259,13 @@ public:
                         p.hasColor = true;
                         p.color = ReadCxform(t, false);
                     }
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kPlaceObject2:
                 case kPlaceObject3: {
                     PlaceCommand p = ReadPlaceObject2(t, code == kPlaceObject3);
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kRemoveObject:
@@ -226,11 +274,11 @@ public:
                     p.kind = PlaceCommand::Kind::Remove;
                     if (code == kRemoveObject) t.u16();
                     p.depth = t.u16();
-                    if (t.ok()) pending.commands.push_back(p);
+                    if (t.ok() && budget_.take(sizeof(PlaceCommand))) pending.commands.push_back(p);
                     break;
                 }
                 case kDoAction:
-                    ReadActions(t, &pending);
+                    ReadActions(t, &pending, budget_);
                     break;
                 default:
                     if (top) definition(code, t);
@@ -244,6 +292,15 @@ public:
 
 private:
     void add(uint16_t id, Character c) { m_->characters[id] = std::move(c); }
+
+    // A bitmap can be placed by itself: it then draws as a rectangle of its pixels.
+    void addBitmap(uint16_t id, std::shared_ptr<Bitmap> bmp) {
+        Character c;
+        c.kind = Character::Kind::Bitmap;
+        if (bmp->width > 0 && bmp->height > 0) c.shape = BitmapShape(id, bmp->width, bmp->height);
+        c.bitmap = std::move(bmp);
+        add(id, std::move(c));
+    }
 
     void definition(uint16_t code, SwfReader& t) {
         switch (code) {
@@ -285,25 +342,33 @@ private:
             case kDefineBitsLossless2:
                 lossless(t, code == kDefineBitsLossless2);
                 break;
+            case kJpegTables:
+                // One set of tables serves every DefineBits; the first is kept.
+                if (!sawTables_) jpegTables_.assign(t.here(), t.here() + t.left());
+                sawTables_ = true;
+                break;
+            case kDefineBits:
             case kDefineBitsJpeg2:
             case kDefineBitsJpeg3: {
                 uint16_t id = t.u16();
                 size_t alphaAt = code == kDefineBitsJpeg3 ? t.u32() : t.left();
                 if (!t.ok() || alphaAt > t.left()) break;
                 auto bmp = std::make_shared<Bitmap>();
-                const uint8_t* p = t.here();
-                size_t n = alphaAt;
-                // Old writers put an end-of-image marker before the start-of-image one.
-                if (n >= 4 && p[0] == 0xFF && p[1] == 0xD9 && p[2] == 0xFF && p[3] == 0xD8) {
-                    p += 4;
-                    n -= 4;
+                if (code == kDefineBits || LooksLikeJpeg(t.here(), alphaAt)) {
+                    JpegImage jpeg;
+                    size_t tables = code == kDefineBits ? jpegTables_.size() : 0;
+                    if (!JoinJpeg(jpegTables_.data(), tables, t.here(), alphaAt, &jpeg)) break;
+                    if (jpeg.width <= 0 || jpeg.height <= 0 ||
+                        static_cast<size_t>(jpeg.width) * static_cast<size_t>(jpeg.height) > limits_.maxBitmapPixels)
+                        break;
+                    bmp->width = jpeg.width;
+                    bmp->height = jpeg.height;
+                    bmp->encoded = std::move(jpeg.bytes);
+                } else {
+                    bmp->encoded.assign(t.here(), t.here() + alphaAt);  // PNG or GIF
                 }
-                bmp->encoded.assign(p, p + n);
                 bmp->alphaZlib.assign(t.here() + alphaAt, t.here() + t.left());
-                Character c;
-                c.kind = Character::Kind::Bitmap;
-                c.bitmap = std::move(bmp);
-                add(id, std::move(c));
+                addBitmap(id, std::move(bmp));
                 break;
             }
             case kDefineFont:
@@ -317,6 +382,16 @@ private:
             case kDefineText2:
                 text(t, code == kDefineText2);
                 break;
+            case kDefineEditText: {
+                uint16_t id = t.u16();
+                EditText field;
+                if (!ReadEditText(t, &field)) break;
+                Character c;
+                c.kind = Character::Kind::Text;
+                c.text = LayOutEditText(field, m_->characters, fontNames_, deviceFonts_, limits_.maxGlyphsPerField);
+                add(id, std::move(c));
+                break;
+            }
             default:
                 break;  // sounds, labels, metadata and the rest are skipped by their length
         }
@@ -383,10 +458,7 @@ private:
                 }
             }
         }
-        Character c;
-        c.kind = Character::Kind::Bitmap;
-        c.bitmap = std::move(bmp);
-        add(id, std::move(c));
+        addBitmap(id, std::move(bmp));
     }
 
     void glyphs(SwfReader& t, const std::vector<uint32_t>& offsets, size_t end, Font* font) {
@@ -424,7 +496,9 @@ private:
         uint16_t id = t.u16();
         uint8_t flags = t.u8();
         t.u8();  // language
-        t.skip(t.u8());
+        size_t nameLen = t.u8();
+        std::string name(reinterpret_cast<const char*>(t.here()), std::min(nameLen, t.left()));
+        t.skip(nameLen);
         uint16_t count = t.u16();
         if (!t.ok()) return;
         bool wide = flags & 0x08;
@@ -436,7 +510,36 @@ private:
         if (!table.ok()) codeTable = static_cast<uint32_t>(t.left());
         auto font = std::make_shared<Font>();
         font->emUnits = v3 ? 20480 : 1024;
+        while (!name.empty() && name.back() == '\0') name.pop_back();
+        font->name = std::move(name);
+        font->bold = flags & 0x01;
+        font->italic = flags & 0x02;
         glyphs(t, offsets, std::min<size_t>(codeTable, t.left()), font.get());
+        if (codeTable < t.left()) {
+            // The character of each glyph, then the layout when the font has one.
+            SwfReader rest(t.here() + codeTable, t.left() - codeTable);
+            bool wideCodes = flags & 0x04;
+            for (size_t i = 0; i < count && rest.ok(); ++i) font->codes.push_back(wideCodes ? rest.u16() : rest.u8());
+            if (!rest.ok()) font->codes.clear();
+            if (flags & 0x80) {
+                font->ascent = rest.u16();
+                font->descent = rest.u16();
+                font->leading = rest.s16();
+                for (size_t i = 0; i < count && rest.ok(); ++i) font->advances.push_back(rest.s16());
+                font->hasLayout = rest.ok();
+                if (!font->hasLayout) font->advances.clear();
+                for (size_t i = 0; i < count && rest.ok(); ++i) ReadRect(rest);
+                size_t pairs = rest.u16();
+                for (size_t i = 0; i < pairs && rest.ok(); ++i) {
+                    uint64_t left = wideCodes ? rest.u16() : rest.u8();
+                    uint64_t right = wideCodes ? rest.u16() : rest.u8();
+                    int16_t adjust = rest.s16();
+                    if (rest.ok()) font->kerning.emplace((left << 32) | right, adjust);
+                }
+            }
+        }
+        IndexGlyphs(font.get());
+        fontNames_.Add(font);
         Character c;
         c.kind = Character::Kind::Font;
         c.font = std::move(font);
@@ -478,11 +581,17 @@ private:
 
     Movie* m_;
     const ParseLimits& limits_;
+    DeviceFonts* deviceFonts_;
+    FontNames fontNames_;
+    std::vector<uint8_t> jpegTables_;
+    bool sawTables_ = false;
+    TimelineBudget budget_;
 };
 
 }  // namespace
 
-std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits) {
+std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseLimits& limits,
+                                  DeviceFonts* deviceFonts) {
     if (!data || size < 8) return nullptr;
     bool compressed = data[0] == 'C';
     if ((data[0] != 'F' && !compressed) || data[1] != 'W' || data[2] != 'S') return nullptr;
@@ -505,7 +614,11 @@ std::unique_ptr<Movie> ParseMovie(const uint8_t* data, size_t size, const ParseL
     movie->frameRate = rate / 256.0;
     movie->headerFrameCount = r.u16();
     if (!r.ok()) return nullptr;
-    Parser(movie.get(), limits).tags(r, &movie->root, true);
+    if (TimelineCost(SwfReader(r.here(), r.left()), true, limits.maxTimelineBytes) > limits.maxTimelineBytes)
+        return nullptr;
+    Parser parser(movie.get(), limits, deviceFonts);
+    parser.tags(r, &movie->root, true);
+    if (parser.overBudget()) return nullptr;  // damaged beyond use, not a part to show
     return movie;
 }
 

@@ -130,6 +130,17 @@ const ReferenceCase kExtra[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Extra, ReferenceMovies, ::testing::ValuesIn(kExtra));
 
+// Photos stored as DefineBits with shared tables, and text fields.
+const ReferenceCase kExtra2[] = {
+    {"extra2/acid-big", "output.expected.png", 300, false, {{50, 20}}},
+    {"extra2/edittext_bounds_vs_position", "output.expected.png", 1, false, {{0, 0}}},
+    // The second field's glyphs sit a fraction of a pixel off the reference's: 11 edge pixels.
+    {"extra2/acid-text", "output.expected.png", 1, false, {{0, 33}}},
+    {"extra2/acid-text-escape", "output.expected.png", 1, false, {{0, 0}}},
+    {"extra2/style_changes_in_html", "output.expected.png", 1, false, {{0, 0}}},
+};
+INSTANTIATE_TEST_SUITE_P(Extra2, ReferenceMovies, ::testing::ValuesIn(kExtra2));
+
 TEST(ReferenceMoviesRobustness, TagPastTheEndLoadsAndDraws) {
     ASSERT_TRUE(movie::EnsureGdiplus());
     std::vector<uint8_t> data = movie::ReadMovieFile(TestData("robustness/bad_swf_tag_past_eof/test.swf"));

@@ -82,19 +82,9 @@ inline std::vector<uint8_t> Background(uint8_t r, uint8_t g, uint8_t bl) { retur
 inline std::vector<uint8_t> ShowFrame() { return Tag(1, {}); }
 inline std::vector<uint8_t> End() { return {0, 0}; }
 
-// DefineShape: a solid rectangle w x h twips at the origin.
-inline std::vector<uint8_t> RectShape(uint16_t id, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t bl) {
-    Bits b;
-    b.u16(id);
-    Rect(b, 0, w, 0, h);
-    b.u8(1);  // one fill style
-    b.u8(0);
-    b.u8(r);
-    b.u8(g);
-    b.u8(bl);
-    b.u8(0);  // no line styles
-    b.ub(1, 4);
-    b.ub(0, 4);
+// The shape records of a w x h twips rectangle at the origin filled with fill style 1 (one fill
+// bit and no line bits already written).
+inline void RectRecords(Bits& b, int32_t w, int32_t h) {
     b.ub(0, 1);  // style change: move to (0,0), fill1 = 1
     b.ub(0x05, 5);
     b.ub(1, 5);
@@ -115,7 +105,46 @@ inline std::vector<uint8_t> RectShape(uint16_t id, int32_t w, int32_t h, uint8_t
     line(true, -h);
     b.ub(0, 6);  // end
     b.align();
+}
+
+// DefineShape: a solid rectangle w x h twips at the origin.
+inline std::vector<uint8_t> RectShape(uint16_t id, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t bl) {
+    Bits b;
+    b.u16(id);
+    Rect(b, 0, w, 0, h);
+    b.u8(1);  // one fill style
+    b.u8(0);
+    b.u8(r);
+    b.u8(g);
+    b.u8(bl);
+    b.u8(0);  // no line styles
+    b.ub(1, 4);
+    b.ub(0, 4);
+    RectRecords(b, w, h);
     return Tag(2, b.out);
+}
+
+// DefineShape3: a rectangle w x h twips at the origin filled with bitmap `bitmapId`, one bitmap
+// pixel to one stage pixel, clipped and not smoothed.
+inline std::vector<uint8_t> BitmapRectShape(uint16_t id, uint16_t bitmapId, int32_t w, int32_t h) {
+    Bits b;
+    b.u16(id);
+    Rect(b, 0, w, 0, h);
+    b.u8(1);     // one fill style
+    b.u8(0x43);  // clipped bitmap, not smoothed
+    b.u16(bitmapId);
+    b.ub(1, 1);  // scale 20 twips a pixel, 16.16
+    b.ub(24, 5);
+    b.sb(20 << 16, 24);
+    b.sb(20 << 16, 24);
+    b.ub(0, 1);  // no rotation
+    b.ub(0, 5);  // no translation
+    b.align();
+    b.u8(0);  // no line styles
+    b.ub(1, 4);
+    b.ub(0, 4);
+    RectRecords(b, w, h);
+    return Tag(32, b.out);
 }
 
 // PlaceObject2: new character (when id != 0) or a move, with a translation.
@@ -206,7 +235,7 @@ inline std::vector<uint8_t> Sprite(uint16_t id, uint16_t frames, const std::vect
 
 // A whole movie: stage w x h pixels, 12 frames a second.
 inline std::vector<uint8_t> Movie(int w, int h, uint16_t frames, const std::vector<std::vector<uint8_t>>& tags,
-                                  bool compressed = false) {
+                                  bool compressed = false, int level = 9) {
     Bits body;
     Rect(body, 0, w * 20, 0, h * 20);
     body.u16(12 << 8);
@@ -225,7 +254,7 @@ inline std::vector<uint8_t> Movie(int w, int h, uint16_t frames, const std::vect
     }
     uLongf size = compressBound(static_cast<uLong>(body.out.size()));
     std::vector<uint8_t> packed(size);
-    compress2(packed.data(), &size, body.out.data(), static_cast<uLong>(body.out.size()), 9);
+    compress2(packed.data(), &size, body.out.data(), static_cast<uLong>(body.out.size()), level);
     packed.resize(size);
     file.bytes(packed);
     return file.out;

@@ -222,6 +222,46 @@ TEST(MovieParser, EveryCutOfAMovieGivesNothingOrAPart) {
     }
 }
 
+// `n` copies of `unit`, as one run of tag bytes.
+std::vector<uint8_t> Repeat(const std::vector<uint8_t>& unit, size_t n) {
+    std::vector<uint8_t> out;
+    out.reserve(unit.size() * n);
+    for (size_t i = 0; i < n; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+// Small compressed movies whose tags stand for millions of frames, placements or actions: refused
+// as damaged (the player shows an empty window), not grown into gigabytes. Those within the
+// budget still load.
+TEST(MovieParser, TimelinesBeyondTheMemoryBudgetAreRefused) {
+    const std::vector<uint8_t> showFrame{0x40, 0x00};             // short tag 1, no body
+    const std::vector<uint8_t> move{0x83, 0x06, 0x01, 0x01, 0x00};  // short PlaceObject2: move depth 1
+    auto stops = [](size_t n) {
+        std::vector<uint8_t> body(n, 0x07);
+        body.push_back(0);
+        return Tag(12, body);
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> tags;
+        bool refused;
+    } cases[] = {
+        {"2 M frames", Repeat(showFrame, 2u << 20), true},
+        {"512 K placements in one frame", Repeat(move, 512u << 10), true},
+        {"6 M stop actions in one frame", stops(6u << 20), true},
+        {"2 M frames inside a sprite", Sprite(1, 1, {Repeat(showFrame, 2u << 20)}), true},
+        {"100,000 frames", Repeat(showFrame, 100000), false},
+        {"100,000 placements", Repeat(move, 100000), false},
+        {"100,000 actions", stops(100000), false},
+    };
+    for (const auto& c : cases) {
+        auto data = Movie(20, 20, 1, {c.tags, ShowFrame()}, true, 1);
+        EXPECT_LT(data.size(), 100u << 10) << c.name;
+        auto m = movie::ParseMovie(data.data(), data.size());
+        EXPECT_EQ(m == nullptr, c.refused) << c.name;
+    }
+}
+
 TEST(MovieParser, SpriteThatPlacesItselfStopsNesting) {
     auto data =
         Movie(20, 20, 1,
