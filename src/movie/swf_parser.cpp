@@ -248,8 +248,10 @@ private:
     void definition(uint16_t code, SwfReader& t) {
         switch (code) {
             case kSetBackgroundColor: {
+                // A movie that sets its background more than once keeps the first.
                 Rgba c = ReadRgb(t);
-                if (t.ok()) m_->background = c;
+                if (t.ok() && !backgroundSet_) m_->background = c;
+                backgroundSet_ = backgroundSet_ || t.ok();
                 break;
             }
             case kDefineShape:
@@ -478,6 +480,7 @@ private:
 
     Movie* m_;
     const ParseLimits& limits_;
+    bool backgroundSet_ = false;
 };
 
 }  // namespace
