@@ -19,6 +19,14 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT_PTR kDrawTimer = 2;
 constexpr UINT kDrawTimerMs = 1;
 
+// Whether no timeline shown has more than one frame: then no tick can change the picture.
+bool Still(const TimelineState& ts, int level) {
+    if (!ts.timeline || ts.timeline->frames.size() > 1 || level > kMaxNesting) return false;
+    for (const auto& [depth, inst] : ts.displayList)
+        if (inst.sprite && !Still(*inst.sprite, level + 1)) return false;
+    return true;
+}
+
 // The state of one player window, attached at WM_NCCREATE and freed at WM_NCDESTROY.
 struct MoviePlayerWindow {
     HWND hwnd = nullptr;
@@ -101,10 +109,16 @@ struct MoviePlayerWindow {
         QueryPerformanceFrequency(&freq);
         QueryPerformanceCounter(&start);
         const LONGLONG limit = freq.QuadPart * static_cast<LONGLONG>(sliceMs) / 1000;
+        // The queue is looked at about once a millisecond: a look costs a trip to the server under Wine.
+        const LONGLONG lookEvery = std::max<LONGLONG>(1, freq.QuadPart / 1000);
+        LONGLONG lastLook = start.QuadPart;
         StopFn stop = [&] {
             LARGE_INTEGER now{};
             QueryPerformanceCounter(&now);
-            return now.QuadPart - start.QuadPart > limit || (HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0);
+            if (now.QuadPart - start.QuadPart > limit) return true;
+            if (now.QuadPart - lastLook < lookEvery) return false;
+            lastLook = now.QuadPart;
+            return HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0;
         };
         if (renderer->RenderPart(*playback, static_cast<uint32_t*>(bits), width, height, options.quality != 0,
                                  stop)) {
@@ -120,7 +134,11 @@ struct MoviePlayerWindow {
     void Timer_Tick() {
         if (drawing) return;
         playback->Tick();
-        if (!renderer->FrameChanged(*playback, width, height)) return;
+        if (!renderer->FrameChanged(*playback, width, height)) {
+            // A movie that stands still needs no more ticks; a resize draws it again.
+            if (Still(playback->root(), 0)) KillTimer(hwnd, kFrameTimer);
+            return;
+        }
         renderer->StartFrame();
         StartDrawing();
         DrawPiece();
