@@ -129,13 +129,12 @@ std::vector<Rgba> GradientTable(const FillStyle& f, const ColorTransform& cx) {
 }
 
 // Each channel of two premultiplied colours mixed, `f` of the way from `a` to `b`.
+// Two channels at a time in 16-bit lanes, `f` taken to 1/256.
 uint32_t Mix(uint32_t a, uint32_t b, double f) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        double u = (a >> shift) & 0xFF, v = (b >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::lround(u + (v - u) * f)) << shift;
-    }
-    return out;
+    const uint32_t w = static_cast<uint32_t>(std::clamp(f, 0.0, 1.0) * 256 + 0.5), v = 256 - w;
+    uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
 }
 
 double Spread(double t, uint8_t mode) {
@@ -485,14 +484,15 @@ private:
             } else if (fill.kind == FillStyle::Kind::Radial || fill.focal == 0) {
                 t = std::sqrt(gx * gx + gy * gy) / 16384;
             } else {
-                // Where the ray from the focal point through this point meets the circle.
-                double fx = fill.focal * 16384, dx = gx - fx, dy = gy, len = std::sqrt(dx * dx + dy * dy);
-                if (!(len > 0)) {
+                // The share of the way from the focal point to where the ray through this point
+                // meets the circle: len / s with s = -fd + sqrt(fd^2 - fx^2 + R^2), fd = fx dx / len,
+                // taken times len above and below to save a root and a division.
+                double fx = fill.focal * 16384, dx = gx - fx, dy = gy, len2 = dx * dx + dy * dy;
+                if (!(len2 > 0)) {
                     t = 0;
                 } else {
-                    double fd = fx * dx / len;
-                    double s = -fd + std::sqrt(std::max(0.0, fd * fd - fx * fx + 16384.0 * 16384.0));
-                    t = s > 0 ? len / s : 1;
+                    double s = -fx * dx + std::sqrt(fx * fx * dx * dx + (16384.0 * 16384.0 - fx * fx) * len2);
+                    t = s > 0 ? len2 / s : 1;
                 }
             }
             // The table is read as a 256-texel strip with linear filtering: texel i holds ratio i at
