@@ -18,6 +18,18 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"ZentriMoviePlayer";
 constexpr UINT_PTR kFrameTimer = 1;
+// Goes on with a frame that did not fit in one piece of drawing. Timer messages come after input,
+// so keys and the mouse are seen between the pieces.
+constexpr UINT_PTR kDrawTimer = 2;
+constexpr UINT kDrawTimerMs = 1;
+
+// Whether no timeline shown has more than one frame: then no tick can change the picture.
+bool Still(const TimelineState& ts, int level) {
+    if (!ts.timeline || ts.timeline->frames.size() > 1 || level > kMaxNesting) return false;
+    for (const auto& [depth, inst] : ts.displayList)
+        if (inst.sprite && !Still(*inst.sprite, level + 1)) return false;
+    return true;
+}
 
 // The state of one player window, attached at WM_NCCREATE and freed at WM_NCDESTROY.
 struct MoviePlayerWindow {
@@ -32,6 +44,8 @@ struct MoviePlayerWindow {
     HGDIOBJ oldBitmap = nullptr;
     void* bits = nullptr;
     int width = 0, height = 0;
+    UINT frameMs = 0;
+    bool drawing = false;  // a frame is drawn in pieces and not done yet
 
     void Load(const std::string& path) {
         if (!EnsureGdiplus()) return;
@@ -42,7 +56,8 @@ struct MoviePlayerWindow {
         playback = std::make_unique<MoviePlayback>(*movie, options.loop);
         renderer = std::make_unique<FrameRenderer>(*movie);
         double fps = movie->frameRate > 0 ? std::clamp(movie->frameRate, 1.0, 120.0) : 12.0;
-        SetTimer(hwnd, kFrameTimer, static_cast<UINT>(std::lround(1000.0 / fps)), nullptr);
+        frameMs = static_cast<UINT>(std::lround(1000.0 / fps));
+        SetTimer(hwnd, kFrameTimer, frameMs, nullptr);
     }
 
     void FreeBuffer() {
@@ -74,30 +89,72 @@ struct MoviePlayerWindow {
             return;
         }
         oldBitmap = SelectObject(memDc.get(), dib.get());
-        Draw();
+        // The window shows the background at once; the frame is drawn after, from the message loop.
+        uint32_t back = 0xFF000000u;
+        if (movie) back |= (uint32_t{movie->background.r} << 16) | (uint32_t{movie->background.g} << 8) |
+                           movie->background.b;
+        std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(w) * h, back);
+        if (!renderer) return;
+        renderer->FrameChanged(*playback, w, h);
+        renderer->StartWholeFrame();
+        StartDrawing();
     }
 
-    // One frame into the off-screen bitmap; the paint only copies it.
-    void Draw() {
-        if (!bits) return;
-        if (!renderer) {
-            std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(width) * height, 0xFF000000u);
+    void StartDrawing() {
+        drawing = true;
+        SetTimer(hwnd, kDrawTimer, kDrawTimerMs, nullptr);
+    }
+
+    // One piece of the frame into the off-screen bitmap, as much as fits in a share of the frame time
+    // or until input waits; the paint only copies the bitmap.
+    void DrawPiece() {
+        if (!drawing || !bits || !renderer) return;
+        const ULONGLONG sliceMs = std::clamp<ULONGLONG>(frameMs * 3 / 4, 8, 40);
+        LARGE_INTEGER freq{}, start{};
+        QueryPerformanceFrequency(&freq);
+        QueryPerformanceCounter(&start);
+        const LONGLONG limit = freq.QuadPart * static_cast<LONGLONG>(sliceMs) / 1000;
+        // The queue is looked at about once a millisecond: a look costs a trip to the server under Wine.
+        const LONGLONG lookEvery = std::max<LONGLONG>(1, freq.QuadPart / 1000);
+        LONGLONG lastLook = start.QuadPart;
+        StopFn stop = [&] {
+            LARGE_INTEGER now{};
+            QueryPerformanceCounter(&now);
+            if (now.QuadPart - start.QuadPart > limit) return true;
+            if (now.QuadPart - lastLook < lookEvery) return false;
+            lastLook = now.QuadPart;
+            return HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0;
+        };
+        if (renderer->RenderPart(*playback, static_cast<uint32_t*>(bits), width, height, options.quality != 0,
+                                 stop)) {
+            drawing = false;
+            KillTimer(hwnd, kDrawTimer);
+        }
+        const PixelRect& area = renderer->FrameArea();
+        RECT rc{area.x0, area.y0, area.x1, area.y1};
+        InvalidateRect(hwnd, area.Empty() ? nullptr : &rc, FALSE);
+    }
+
+    // The movie steps once its frame is drawn; a frame that looks like the last is not drawn again.
+    void Timer_Tick() {
+        if (drawing) return;
+        playback->Tick();
+        if (!renderer->FrameChanged(*playback, width, height)) {
+            // A movie that stands still needs no more ticks; a resize draws it again.
+            if (Still(playback->root(), 0)) KillTimer(hwnd, kFrameTimer);
             return;
         }
-        renderer->Render(*playback, static_cast<uint32_t*>(bits), width, height, options.quality != 0);
-    }
-
-    void Timer_Tick() {
-        playback->Tick();
-        Draw();
-        InvalidateRect(hwnd, nullptr, FALSE);
+        renderer->StartFrame();
+        StartDrawing();
+        DrawPiece();
     }
 
     void Paint() {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         if (memDc) {
-            BitBlt(dc, 0, 0, width, height, memDc.get(), 0, 0, SRCCOPY);
+            const RECT& r = ps.rcPaint;
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memDc.get(), r.left, r.top, SRCCOPY);
         } else {
             FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
@@ -123,6 +180,7 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (self && wp == kFrameTimer && self->playback) self->Timer_Tick();
+            if (self && wp == kDrawTimer) self->DrawPiece();
             return 0;
         case WM_PAINT:
             if (self) {
@@ -133,6 +191,7 @@ LRESULT CALLBACK PlayerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             if (self) {
                 KillTimer(hwnd, kFrameTimer);
+                KillTimer(hwnd, kDrawTimer);
                 self->FreeBuffer();
             }
             platform::EndWindowState(hwnd, self);

@@ -38,6 +38,51 @@ void FrameRenderer::Render(const MoviePlayback& playback, Gdiplus::Bitmap& targe
     target.UnlockBits(&data);
 }
 
+bool FrameRenderer::FrameChanged(const MoviePlayback& playback, int width, int height) {
+    FrameItems(playback, width, height, &nowItems_);
+    const bool sameSize = width == itemsWidth_ && height == itemsHeight_;
+    itemsWidth_ = width;
+    itemsHeight_ = height;
+    std::swap(items_, nowItems_);  // items_ now, nowItems_ before
+    const auto& before = nowItems_;
+    changed_ = PixelRect{};
+    if (!sameSize) return true;
+    // The union of where the instances that came, went or changed drew before and draw now.
+    PixelRect area{width, height, 0, 0};
+    auto add = [&](const PixelRect& r) {
+        if (r.Empty()) return;
+        area = {std::min(area.x0, r.x0), std::min(area.y0, r.y0), std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
+    };
+    auto old = before.begin();
+    for (const auto& [depth, item] : items_) {
+        for (; old != before.end() && old->first < depth; ++old) add(old->second.area);
+        if (old != before.end() && old->first == depth) {
+            if (old->second.key != item.key) {
+                add(old->second.area);
+                add(item.area);
+            }
+            ++old;
+        } else {
+            add(item.area);
+        }
+    }
+    for (; old != before.end(); ++old) add(old->second.area);
+    if (area.Empty()) return false;
+    // A change over most of the picture is drawn whole.
+    if (static_cast<double>(area.x1 - area.x0) * (area.y1 - area.y0) < 0.6 * width * height) changed_ = area;
+    return true;
+}
+
+void FrameRenderer::StartFrame() {
+    progress_ = DrawProgress{};
+    progress_.area = changed_;
+}
+
+bool FrameRenderer::RenderPart(const MoviePlayback& playback, uint32_t* pixels, int width, int height,
+                               bool antialias, const StopFn& stop) {
+    return DrawFramePart(playback, pixels, width, height, width, antialias, this, &edges_, &progress_, stop);
+}
+
 const DecodedBitmap* FrameRenderer::Get(uint16_t id) {
     auto found = bitmaps_.find(id);
     if (found != bitmaps_.end()) return found->second.get();

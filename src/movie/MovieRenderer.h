@@ -2,6 +2,7 @@
 // The frame drawing on Windows: GDI+ decodes the JPEG data of bitmap fills (once, then cached) and
 // carries the pixels; the shapes are drawn by the movie's own rasteriser, which draws the same
 // everywhere.
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,12 +34,29 @@ public:
     // The same into a GDI+ bitmap.
     void Render(const MoviePlayback& playback, Gdiplus::Bitmap& target, bool antialias);
 
+    // Whether the current frame at this size looks other than the one last asked about (the first
+    // always does); a frame that does not need not be drawn again. When it does, the frame that
+    // StartFrame begins is drawn only where it may differ.
+    bool FrameChanged(const MoviePlayback& playback, int width, int height);
+    void StartFrame();
+    void StartWholeFrame() { progress_ = DrawProgress{}; }
+    // The pixels the frame begun last is drawn on; empty: all.
+    const PixelRect& FrameArea() const { return progress_.area; }
+    // Draws the frame begun a piece at a time into pixels that keep what the last call drew: from the
+    // start after StartFrame, then on where the last call stopped. True once the frame is done.
+    bool RenderPart(const MoviePlayback& playback, uint32_t* pixels, int width, int height, bool antialias,
+                    const StopFn& stop);
+
 private:
     const DecodedBitmap* Get(uint16_t id) override;
 
     const Movie& movie_;
     std::unordered_map<uint16_t, std::unique_ptr<DecodedBitmap>> bitmaps_;
     EdgeCache edges_;
+    std::map<uint16_t, FrameItem> items_, nowItems_;  // as last asked; scratch
+    int itemsWidth_ = -1, itemsHeight_ = -1;
+    PixelRect changed_;
+    DrawProgress progress_;
 };
 
 // Reads a whole file (UTF-8 path); empty when it cannot be read.

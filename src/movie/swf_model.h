@@ -47,7 +47,8 @@ struct FillStyle {
     Rgba color;
     Matrix matrix;
     std::vector<GradientStop> stops;
-    uint8_t spread = 0;  // 0 pad, 1 reflect, 2 repeat
+    uint8_t spread = 0;         // 0 pad, 1 reflect, 2 repeat
+    bool linearRgb = false;     // stops mixed in linear light rather than as stored
     double focal = 0;    // -1..1 along the x axis of the gradient square
     uint16_t bitmapId = 0;
     bool repeat = false;

@@ -305,8 +305,10 @@ private:
     void definition(uint16_t code, SwfReader& t) {
         switch (code) {
             case kSetBackgroundColor: {
+                // A movie that sets its background more than once keeps the first.
                 Rgba c = ReadRgb(t);
-                if (t.ok()) m_->background = c;
+                if (t.ok() && !backgroundSet_) m_->background = c;
+                backgroundSet_ = backgroundSet_ || t.ok();
                 break;
             }
             case kDefineShape:
@@ -586,6 +588,7 @@ private:
     std::vector<uint8_t> jpegTables_;
     bool sawTables_ = false;
     TimelineBudget budget_;
+    bool backgroundSet_ = false;
 };
 
 }  // namespace

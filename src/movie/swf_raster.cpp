@@ -61,7 +61,17 @@ void Scan(const Canvas& canvas, const EdgeList& list, bool nonZero, bool antiali
     active.clear();
     const int subRows = antialias ? 4 : 1;
     size_t next = 0;
+    // Work since the caller was last asked whether to stop: edges crossed and pixels covered.
+    size_t work = 0;
+    constexpr size_t kWorkBetweenAsks = 1 << 16;
     for (; y < bottom; ++y) {
+        if (canvas.stop && work >= kWorkBetweenAsks) {
+            work = 0;
+            if ((*canvas.stop)()) {
+                if (canvas.stoppedRow) *canvas.stoppedRow = y;
+                return;
+            }
+        }
         if (active.empty()) {
             if (next >= edges.size()) break;
             // Nothing spans this row: go on to the row of the next edge's top.
@@ -73,21 +83,29 @@ void Scan(const Canvas& canvas, const EdgeList& list, bool nonZero, bool antiali
             const double sy = double(y) * kGrid + kCentre + (antialias ? kSamples[s][1] : 0);
             while (next < edges.size() && edges[next].y0 <= sy) active.push_back({0, &edges[next++]});
             size_t n = 0;
+            // Kept in order of x by insertion, as from one sample row to the next the order hardly
+            // changes; when it does (many edges starting on one row out of order) the moves are
+            // bounded and a sort finishes the row.
+            size_t movesLeft = 4 * active.size() + 64;
+            bool sorted = true;
             for (size_t i = 0; i < active.size(); ++i) {
                 const EdgeList::Edge* e = active[i].edge;
                 if (e->y0 + e->dy <= sy) continue;  // finished
                 // Whole numbers until the one division, which is then exact wherever the edge
                 // passes exactly through a sample.
                 double x = e->x0 + e->dx * (sy - e->y0) / e->dy;
-                // Kept in order of x: from one sample row to the next the order hardly changes.
                 size_t j = n++;
-                while (j > 0 && active[j - 1].x > x) {
+                while (sorted && j > 0 && active[j - 1].x > x) {
                     active[j] = active[j - 1];
                     --j;
+                    if (--movesLeft == 0) sorted = false;
                 }
                 active[j] = {x, e};
             }
             active.resize(n);
+            if (!sorted)
+                std::sort(active.begin(), active.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+            work += n;
             if (n < 2) continue;
             const int dx = antialias ? kSamples[s][0] : 0;
             int wind = 0;
@@ -97,6 +115,7 @@ void Scan(const Canvas& canvas, const EdgeList& list, bool nonZero, bool antiali
                 int p0, p1;
                 SampleRange(active[i].x, active[i + 1].x, dx, canvas.clipX0, canvas.clipX1, &p0, &p1);
                 if (p0 >= p1) continue;
+                work += static_cast<size_t>(p1 - p0);
                 if (!antialias) {
                     span(y, p0, p1);
                     continue;

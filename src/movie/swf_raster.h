@@ -27,6 +27,10 @@ struct Canvas {
     int stride = 0;                                      // in pixels
     const std::vector<uint8_t>* mask = nullptr;          // width*height coverage limiting every fill, or null
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // drawing stays inside
+    // Asked now and then between rows: true stops the fill there, and the row where it stopped goes
+    // into `stoppedRow` (the rows above it are done; a later fill clipped from there goes on).
+    const std::function<bool()>* stop = nullptr;
+    int* stoppedRow = nullptr;
 };
 
 // Premultiplied colour of the paint at a pixel.

@@ -70,6 +70,7 @@ bool ReadFillStyle(SwfReader& r, int version, FillStyle* f) {
             f->matrix = ReadMatrix(r);
             uint8_t head = r.u8();
             f->spread = static_cast<uint8_t>((head >> 6) & 3);
+            f->linearRgb = ((head >> 4) & 3) == 1;
             unsigned count = head & 15;
             for (unsigned i = 0; i < count && r.ok(); ++i) {
                 GradientStop s;

@@ -1,5 +1,6 @@
 #pragma once
 // Writes small movies for tests: the header, a few tags, bit fields as the format packs them.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,19 @@ inline void Translate(Bits& b, int32_t x, int32_t y) {
     b.align();
 }
 
+// A matrix that scales by sx, sy (16.16 fixed) and moves (twips).
+inline void ScaleMatrix(Bits& b, int32_t sx, int32_t sy, int32_t x, int32_t y) {
+    b.ub(1, 1);
+    b.ub(24, 5);
+    b.sb(sx, 24);
+    b.sb(sy, 24);
+    b.ub(0, 1);  // no rotation
+    b.ub(20, 5);
+    b.sb(x, 20);
+    b.sb(y, 20);
+    b.align();
+}
+
 inline std::vector<uint8_t> Tag(uint16_t code, const std::vector<uint8_t>& body) {
     Bits b;
     b.u16(static_cast<uint16_t>((code << 6) | 0x3F));
@@ -82,27 +96,42 @@ inline std::vector<uint8_t> Background(uint8_t r, uint8_t g, uint8_t bl) { retur
 inline std::vector<uint8_t> ShowFrame() { return Tag(1, {}); }
 inline std::vector<uint8_t> End() { return {0, 0}; }
 
-// The shape records of a w x h twips rectangle at the origin filled with fill style 1 (one fill
-// bit and no line bits already written).
-inline void RectRecords(Bits& b, int32_t w, int32_t h) {
-    b.ub(0, 1);  // style change: move to (0,0), fill1 = 1
+// A horizontal or vertical straight edge of d twips (up to 16 bits).
+inline void AxisEdge(Bits& b, bool vertical, int32_t d) {
+    b.ub(1, 1);  // edge
+    b.ub(1, 1);  // straight
+    b.ub(16 - 2, 4);
+    b.ub(0, 1);  // not general
+    b.ub(vertical ? 1 : 0, 1);
+    b.sb(d, 16);
+}
+
+// A style change: move to the origin with fill1 = 1 (one fill bit and no line bits).
+inline void MoveToOriginWithFill1(Bits& b) {
+    b.ub(0, 1);
     b.ub(0x05, 5);
     b.ub(1, 5);
     b.sb(0, 1);
     b.sb(0, 1);
     b.ub(1, 1);
-    auto line = [&](bool vertical, int32_t d) {
-        b.ub(1, 1);  // edge
-        b.ub(1, 1);  // straight
-        b.ub(16 - 2, 4);
-        b.ub(0, 1);  // not general
-        b.ub(vertical ? 1 : 0, 1);
-        b.sb(d, 16);
-    };
-    line(false, w);
-    line(true, h);
-    line(false, -w);
-    line(true, -h);
+}
+
+// After the fill styles: no line styles, one fill bit, and a move to the origin with fill1 = 1.
+inline void NoLinesFromOriginWithFill1(Bits& b) {
+    b.u8(0);  // no line styles
+    b.ub(1, 4);
+    b.ub(0, 4);
+    MoveToOriginWithFill1(b);
+}
+
+// The shape records of a w x h twips rectangle at the origin filled with fill style 1 (one fill
+// bit and no line bits already written).
+inline void RectRecords(Bits& b, int32_t w, int32_t h) {
+    MoveToOriginWithFill1(b);
+    AxisEdge(b, false, w);
+    AxisEdge(b, true, h);
+    AxisEdge(b, false, -w);
+    AxisEdge(b, true, -h);
     b.ub(0, 6);  // end
     b.align();
 }
@@ -162,15 +191,7 @@ inline std::vector<uint8_t> PlaceScaled(uint16_t depth, uint16_t id, int32_t sx,
     b.u8(0x06);
     b.u16(depth);
     b.u16(id);
-    b.ub(1, 1);  // scale
-    b.ub(24, 5);
-    b.sb(sx, 24);
-    b.sb(sy, 24);
-    b.ub(0, 1);  // no rotation
-    b.ub(20, 5);
-    b.sb(x, 20);
-    b.sb(y, 20);
-    b.align();
+    ScaleMatrix(b, sx, sy, x, y);
     return Tag(26, b.out);
 }
 
@@ -215,6 +236,108 @@ inline std::vector<uint8_t> VerticalLine(uint16_t id, int32_t h, uint16_t width,
     b.ub(0, 6);  // end
     b.align();
     return Tag(83, b.out);
+}
+
+struct GradientSpec {
+    uint8_t type = 0x10;  // 0x10 linear, 0x12 radial, 0x13 focal radial
+    uint8_t spread = 0;   // 0 pad, 1 reflect, 2 repeat
+    uint8_t interpolation = 0;  // 0 as stored, 1 linear RGB
+    struct Stop {
+        uint8_t ratio, r, g, b, a;
+    };
+    std::vector<Stop> stops;
+    int32_t sx = 1 << 16, sy = 1 << 16, tx = 0, ty = 0;  // the gradient square's matrix
+    int16_t focal = 0;  // 8.8 fixed
+};
+
+// A gradient fill style as DefineShape4 writes it.
+inline void GradientStyle(Bits& b, const GradientSpec& g) {
+    b.u8(g.type);
+    ScaleMatrix(b, g.sx, g.sy, g.tx, g.ty);
+    b.u8(static_cast<uint8_t>((g.spread << 6) | (g.interpolation << 4) | g.stops.size()));
+    for (const auto& s : g.stops) {
+        b.u8(s.ratio);
+        b.u8(s.r);
+        b.u8(s.g);
+        b.u8(s.b);
+        b.u8(s.a);
+    }
+    if (g.type == 0x13) b.u16(static_cast<uint16_t>(g.focal));
+}
+
+// DefineShape4: a w x h twips rectangle at the origin filled with the gradient; or, when `asLine`,
+// only a horizontal line `lineWidth` twips wide across its middle, the line filled with the gradient.
+inline std::vector<uint8_t> GradientShape(uint16_t id, int32_t w, int32_t h, const GradientSpec& g, bool asLine = false,
+                                          uint16_t lineWidth = 0) {
+    Bits b;
+    b.u16(id);
+    Rect(b, 0, w, 0, h);
+    Rect(b, 0, w, 0, h);
+    b.u8(0);
+    if (!asLine) {
+        b.u8(1);
+        GradientStyle(b, g);
+        NoLinesFromOriginWithFill1(b);
+        AxisEdge(b, false, w);
+        AxisEdge(b, true, h);
+        AxisEdge(b, false, -w);
+        AxisEdge(b, true, -h);
+    } else {
+        b.u8(0);  // no fill styles
+        b.u8(1);  // one line style, filled
+        b.u16(lineWidth);
+        b.ub(2, 2);  // square start cap
+        b.ub(0, 2);  // round join
+        b.ub(1, 1);  // has a fill
+        b.ub(0, 1);
+        b.ub(0, 1);
+        b.ub(0, 1);
+        b.ub(0, 5);
+        b.ub(0, 1);
+        b.ub(2, 2);  // square end cap
+        GradientStyle(b, g);
+        b.ub(0, 4);
+        b.ub(1, 4);
+        b.ub(0, 1);  // style change: move to (0, h/2), line style 1
+        b.ub(0x09, 5);
+        b.ub(20, 5);
+        b.sb(0, 20);
+        b.sb(h / 2, 20);
+        b.ub(1, 1);
+        AxisEdge(b, false, w);
+    }
+    b.ub(0, 6);  // end
+    b.align();
+    return Tag(83, b.out);
+}
+
+// DefineShape: one black fill along a zig-zag of `edges` edges, each a twip further right and
+// running from the top (y 0) to `height` twips or back, closed along the top. Every edge spans the
+// shape's height, so every row crosses all of them.
+inline std::vector<uint8_t> ZigZagShape(uint16_t id, uint32_t edges, int32_t height) {
+    Bits b;
+    b.u16(id);
+    Rect(b, 0, static_cast<int32_t>(edges), 0, height);
+    b.u8(1);  // one fill style, black
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    NoLinesFromOriginWithFill1(b);
+    auto general = [&](int32_t dx, int32_t dy) {
+        b.ub(1, 1);  // edge
+        b.ub(1, 1);  // straight
+        b.ub(17 - 2, 4);
+        b.ub(1, 1);  // general
+        b.sb(dx, 17);
+        b.sb(dy, 17);
+    };
+    for (uint32_t i = 0; i < edges; ++i) general(1, i % 2 == 0 ? height : -height);
+    if (edges % 2) general(0, -height);
+    for (int32_t left = static_cast<int32_t>(edges); left > 0; left -= 60000) general(-std::min(left, 60000), 0);
+    b.ub(0, 6);  // end
+    b.align();
+    return Tag(2, b.out);
 }
 
 inline std::vector<uint8_t> Remove(uint16_t depth) { return Tag(28, {static_cast<uint8_t>(depth), 0}); }

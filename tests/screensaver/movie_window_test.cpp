@@ -10,6 +10,7 @@
 
 #include "screensaver/MovieWindow.h"
 #include "screensaver/SettingsWindow.h"
+#include "tests/movie/swf_writer.h"
 #include "tests/screensaver/saver_fixture.h"
 
 namespace {
@@ -262,6 +263,49 @@ TEST_F(MovieWindowTest, NoMovieShowsTheEmptyWindowWithoutAMessage) {
         EXPECT_TRUE(Ended(kEndLimit));
     }
     DeleteFileW(autom::Widen(corrupt).c_str());
+}
+
+TEST_F(MovieWindowTest, MoviesCostlyToDrawShowAtOnceAndEndOnAKey) {
+    // Movies of our own whose first frame takes seconds to minutes of drawing.
+    auto rectangles = [](int32_t width) {
+        std::vector<std::vector<uint8_t>> tags{swftest::Background(255, 255, 255),
+                                               swftest::RectShape(1, width, 400 * 20, 255, 0, 0)};
+        for (uint32_t depth = 1; depth <= 65535; ++depth)
+            tags.push_back(swftest::Place(static_cast<uint16_t>(depth), 1, 0, 0));
+        tags.push_back(swftest::ShowFrame());
+        return swftest::Movie(550, 400, 1, tags, true);
+    };
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> movie;
+    };
+    const Row rows[] = {
+        {"zigzag", swftest::Movie(550, 400, 1,
+                                  {swftest::Background(255, 255, 255), swftest::ZigZagShape(1, 200000, 400 * 20),
+                                   swftest::Place(1, 1, 5, 0), swftest::ShowFrame()},
+                                  true)},
+        {"rectangles_over_the_stage", rectangles(550 * 20)},
+        {"rectangles_short_of_the_stage", rectangles(549 * 20)},
+    };
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string path = autom::Narrow(tmp) + "glimora-" + r.name + ".swf";
+        {
+            std::ofstream out(autom::Widen(path).c_str(), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(r.movie.data()), static_cast<std::streamsize>(r.movie.size()));
+        }
+        savertest::Store({path, "1", "1", "100"});
+        Launch("/s");
+        HWND win = WaitWindow(saver::kMovieWindowClass);
+        ASSERT_TRUE(win) << "no window";
+        ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win; }, Ms(5000)));
+        autom::PressKeys({}, 'A');
+        EXPECT_TRUE(Ended(kEndLimit)) << "still running after a key";
+        End();
+        DeleteFileW(autom::Widen(path).c_str());
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Frame rate and CPU per frame of the movie player at 1024x768 on heavy_tesselation and acid-video.
+# Per reference movie, full screen at 1280x1024 with smoothing: its frame time against the CPU time
+# a frame takes; then the share of a core a still (one-frame) movie takes in the player window.
 # Usage: tools/bench/movie_bench.sh [BUILD_DIR] [frames]
 here=$(cd "$(dirname "$0")/../.." && pwd)
 testdata=${ZENTRI_SWF_DIR:-$here/../shared/testdata/swf}
+movies=()
+for f in "$testdata"/*/test.swf "$testdata"/extra/*/test.swf "$testdata"/extra2/*/test.swf; do
+  [ -f "$f" ] && movies+=("$f")
+done
 exec "$here/tools/bench/run-bench.sh" movie_bench "${1:-$here/build/bench}" \
-  "$testdata/heavy_tesselation/test.swf" "$testdata/extra/acid-video/test.swf" "${2:-48}"
+  --size 1280x1024 --still "$testdata/overlaps/test.swf" "${movies[@]}" "${2:-48}"
