@@ -15,7 +15,7 @@ for f in adler32 crc32 inflate inftrees inffast zutil; do
   objs+=("$out/zlib/$f.o")
 done
 clang++ -std=c++20 -Wall -Wextra -Werror "${flags[@]}" -fsanitize=fuzzer -I "$here/src" -I "$here/deps/zlib" \
-  "$here"/src/movie/swf_{parser,shape,timeline,raster,draw}.cpp "$here"/src/movie/{JpegTables,BuiltShapes,EditText}.cpp \
+  "$here"/src/movie/{SwfParser,SwfShape,SwfTimeline,SwfRaster,SwfDraw,JpegTables,BuiltShapes,EditText}.cpp \
   "$here/tests/fuzz/movie_fuzz.cpp" "${objs[@]}" \
   -o "$out/movie_fuzz"
 # Seeds: every reference movie, beside the clone or where ZENTRI_SWF_DIR says.
@@ -35,7 +35,7 @@ for f in adler32 crc32 deflate trees compress zutil; do
   plain+=("$out/zlib-plain/$f.o")
 done
 clang++ -std=c++20 -Wall -Wextra -Werror -O1 -I "$here/tests" -I "$here/deps/zlib" \
-  "$here/tests/fuzz/MovieSeeds.cpp" "${plain[@]}" -o "$out/movie_seeds"
+  "$here/tests/fuzz/movie_seeds.cpp" "${plain[@]}" -o "$out/movie_seeds"
 "$out/movie_seeds" "$out/corpus"
 seeds=$((seeds + $(find "$out/corpus" -name 'seed-*.swf' | wc -l)))
 echo "movie fuzz: $seeds seed movies, $seconds s"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "movie/swf_model.h"
+#include "movie/SwfModel.h"
 
 namespace movie {
 

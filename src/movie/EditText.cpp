@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "movie/BuiltShapes.h"
-#include "movie/swf_shape.h"
+#include "movie/SwfShape.h"
 
 namespace movie {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "movie/swf_model.h"
-#include "movie/swf_reader.h"
+#include "movie/SwfModel.h"
+#include "movie/SwfReader.h"
 
 namespace movie {
 

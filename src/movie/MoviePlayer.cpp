@@ -6,7 +6,7 @@
 
 #include "movie/MovieRenderer.h"
 #include "movie/SystemFonts.h"
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 #include "platform/WindowClass.h"

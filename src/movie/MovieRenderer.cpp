@@ -5,7 +5,7 @@
 
 #include <objbase.h>
 
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
 

@@ -12,9 +12,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "movie/swf_draw.h"
-#include "movie/swf_model.h"
-#include "movie/swf_timeline.h"
+#include "movie/SwfDraw.h"
+#include "movie/SwfModel.h"
+#include "movie/SwfTimeline.h"
 
 namespace movie {
 

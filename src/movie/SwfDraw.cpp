@@ -1,4 +1,4 @@
-#include "movie/swf_draw.h"
+#include "movie/SwfDraw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "movie/swf_raster.h"
-#include "movie/swf_timeline.h"
+#include "movie/SwfRaster.h"
+#include "movie/SwfTimeline.h"
 
 namespace movie {
 

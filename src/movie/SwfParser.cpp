@@ -1,4 +1,4 @@
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include "movie/BuiltShapes.h"
 #include "movie/EditText.h"
 #include "movie/JpegTables.h"
-#include "movie/swf_reader.h"
-#include "movie/swf_shape.h"
+#include "movie/SwfReader.h"
+#include "movie/SwfShape.h"
 
 namespace movie {
 

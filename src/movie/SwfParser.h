@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "movie/swf_model.h"
+#include "movie/SwfModel.h"
 
 namespace movie {
 

@@ -1,4 +1,4 @@
-#include "movie/swf_raster.h"
+#include "movie/SwfRaster.h"
 
 #include <algorithm>
 #include <cmath>

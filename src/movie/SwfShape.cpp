@@ -1,4 +1,4 @@
-#include "movie/swf_shape.h"
+#include "movie/SwfShape.h"
 
 #include <algorithm>
 #include <cmath>

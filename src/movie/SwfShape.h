@@ -1,7 +1,7 @@
 #pragma once
 // Shape records: style arrays, edges, and the turn of fill0/fill1 edges into closed contours.
-#include "movie/swf_model.h"
-#include "movie/swf_reader.h"
+#include "movie/SwfModel.h"
+#include "movie/SwfReader.h"
 
 namespace movie {
 

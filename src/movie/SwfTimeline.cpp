@@ -1,4 +1,4 @@
-#include "movie/swf_timeline.h"
+#include "movie/SwfTimeline.h"
 
 namespace movie {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <memory>
 
-#include "movie/swf_model.h"
+#include "movie/SwfModel.h"
 
 namespace movie {
 

@@ -7,9 +7,9 @@
 
 #include "movie/BuiltShapes.h"
 #include "movie/EditText.h"
-#include "movie/swf_draw.h"
-#include "movie/swf_parser.h"
-#include "movie/swf_timeline.h"
+#include "movie/SwfDraw.h"
+#include "movie/SwfParser.h"
+#include "movie/SwfTimeline.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "movie/swf_draw.h"
-#include "movie/swf_parser.h"
-#include "movie/swf_timeline.h"
+#include "movie/SwfDraw.h"
+#include "movie/SwfParser.h"
+#include "movie/SwfTimeline.h"
 #include "swf_writer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "movie/JpegTables.h"
 #include "movie/MovieRenderer.h"
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 #include "swf_writer.h"
 
 namespace {

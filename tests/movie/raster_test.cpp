@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "movie/swf_raster.h"
+#include "movie/SwfRaster.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "movie/MovieRenderer.h"
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 #include "swf_writer.h"
 
 namespace {

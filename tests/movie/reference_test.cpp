@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "movie/MovieRenderer.h"
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 #include "platform/Utf.h"
 
 namespace {

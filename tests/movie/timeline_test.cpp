@@ -1,9 +1,9 @@
 // Small movies written here, played without a window: what each tick shows.
 #include <gtest/gtest.h>
 
-#include "movie/swf_draw.h"
-#include "movie/swf_parser.h"
-#include "movie/swf_timeline.h"
+#include "movie/SwfDraw.h"
+#include "movie/SwfParser.h"
+#include "movie/SwfTimeline.h"
 #include "swf_writer.h"
 
 namespace {

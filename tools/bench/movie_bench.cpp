@@ -13,7 +13,7 @@
 
 #include "movie/MoviePlayer.h"
 #include "movie/MovieRenderer.h"
-#include "movie/swf_parser.h"
+#include "movie/SwfParser.h"
 
 namespace {
 
