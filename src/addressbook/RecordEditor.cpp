@@ -15,6 +15,7 @@
 #include "addressbook/ContactRecord.h"
 #include "addressbook/SearchWindow.h"
 #include "platform/Controls.h"
+#include "platform/MessageLoop.h"
 #include "platform/NumberText.h"
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
@@ -917,18 +918,12 @@ int RunAddressBook() {
     Form5* f = Form_Load();
     if (!f) return 0;
     HWND hwnd = f->hwnd;
+    platform::TakeDialogKeys(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     SetFocus(f->txt[1]);
     SetTimer(hwnd, kLateControlsTimer, USER_TIMER_MINIMUM, nullptr);
-
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (IsWindow(hwnd) && IsDialogMessageW(hwnd, &m)) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    return static_cast<int>(m.wParam);
+    return platform::RunMessageLoop();
 }
 
 }  // namespace addressbook

@@ -13,6 +13,7 @@
 #include "addressbook/SearchRows.h"
 #include "addressbook/RecordEditor.h"
 #include "platform/Controls.h"
+#include "platform/MessageLoop.h"
 #include "platform/World.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
@@ -358,6 +359,7 @@ HWND Create(HWND owner, const std::string& databasePath, bool modal) {
         return nullptr;
     }
     if (modal && owner) EnableWindow(owner, FALSE);
+    platform::TakeDialogKeys(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(f->lv);
     return hwnd;
@@ -370,21 +372,8 @@ HWND LoadSearchWindow(HWND owner, const std::string& databasePath) { return Crea
 void ShowSearchWindowModal(HWND owner) {
     HWND hwnd = Create(owner, DatabasePath(platform::ProgramFolder()), true);
     if (!hwnd) return;
-    // The window's own loop until it is unloaded; a quit request ends it and is passed on.
-    std::optional<WPARAM> quit;
-    MSG msg;
-    while (IsWindow(hwnd)) {
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            quit = msg.wParam;
-            break;
-        }
-        if (got == -1) break;
-        if (!IsDialogMessageW(hwnd, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    // Until the window is unloaded; a quit request ends the wait and is passed on.
+    std::optional<int> quit = platform::RunMessages(hwnd);
     if (IsWindow(hwnd)) SendMessageW(hwnd, WM_CLOSE, 0, 0);
     if (owner) SetActiveWindow(owner);
     if (quit) PostQuitMessage(static_cast<int>(*quit));

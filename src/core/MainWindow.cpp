@@ -13,6 +13,7 @@
 #include "hotkeys/HotkeyDispatcher.h"
 #include "mail/MailSettings.h"
 #include "mail/MailSettingsDialog.h"
+#include "platform/MessageLoop.h"
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
 #include "platform/Twips.h"
@@ -221,6 +222,7 @@ HWND FormMain_Load() {
     hotkeys::CreateHotkeySwitch(hwnd);
     CreateOdoLabel(hwnd);
     CreateMainPanel(hwnd);
+    platform::TakeDialogKeys(hwnd);  // Tab through the panel's buttons
     Form_Load(*state);
     return hwnd;
 }

@@ -13,6 +13,7 @@
 #include "hotkeys/HotkeyEditor.h"
 #include "mail/MailSettings.h"
 #include "platform/Controls.h"
+#include "platform/MessageLoop.h"
 #include "platform/ModalWindow.h"
 #include "platform/Utf.h"
 #include "platform/WindowState.h"
@@ -113,9 +114,9 @@ void CarryOut(Form2& f, int element) {
             Hide(f);
             mail::StartMailChecker();
             break;
-        case 3:
-            Hide(f);
+        case 3:  // the editor first: under Wine with no window manager the hide waits 2 s for one
             hotkeys::ShowHotkeyEditor();
+            Hide(f);
             break;
         case 4:  // without the address book the panel stays, under its message
             if (LaunchAddressBook()) Hide(f);
@@ -127,20 +128,25 @@ void CarryOut(Form2& f, int element) {
     }
 }
 
+// The first checked element in the order "确定" tests them, or -1.
+int CheckedElement(HWND hwnd) {
+    for (int element : kActionOrder)
+        if (Button_GetCheck(Option(hwnd, element)) == BST_CHECKED) return element;
+    return -1;
+}
+
 void Command1_Click(Form2& f, int index) {
     if (index == 1) {
         DestroyWindow(f.hwnd);
         return;
     }
-    for (int element : kActionOrder) {
-        if (Button_GetCheck(Option(f.hwnd, element)) == BST_CHECKED) {
-            CarryOut(f, element);
-            return;
-        }
-    }
+    int element = CheckedElement(f.hwnd);
+    if (element >= 0) CarryOut(f, element);
 }
 
 LRESULT OwnMessages(Form2& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT keyResult = 0;
+    if (platform::DialogButtonKeys(hwnd, msg, wp, lp, IDC_QUICK_OK, IDC_QUICK_CANCEL, &keyResult)) return keyResult;
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
             case IDC_QUICK_OK:
@@ -169,9 +175,13 @@ void ShowQuickPanel() {
         // The frame of option buttons paints no inside of its own: the window's paint must reach under it.
         SetWindowLongPtrW(hwnd, GWL_STYLE,
                           GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+        platform::TakeDialogKeys(hwnd);
         Form_Load(*state);
     }
     ShowWindow(hwnd, SW_SHOW);
+    // The keys start on the checked choice: the arrows change it, Tab goes on to the buttons.
+    int element = CheckedElement(hwnd);
+    SetFocus(element >= 0 ? Option(hwnd, element) : hwnd);
 }
 
 }  // namespace core

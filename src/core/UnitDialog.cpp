@@ -7,6 +7,7 @@
 
 #include "core/MainWindow.h"
 #include "core/MainOdometer.h"
+#include "platform/MessageLoop.h"
 #include "platform/ModalWindow.h"
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
@@ -101,6 +102,8 @@ void XpButton1_Click(FrmUnits& f) {
 }
 
 LRESULT OwnMessages(FrmUnits& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT keyResult = 0;
+    if (platform::DialogButtonKeys(hwnd, msg, wp, lp, IDC_UNITS_OK, IDC_UNITS_CANCEL, &keyResult)) return keyResult;
     if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
         switch (LOWORD(wp)) {
             case IDC_UNITS_OK:
@@ -135,6 +138,7 @@ void FrmUnits_ShowModal(HWND owner) {
     Form_Load(*state);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
+    SetFocus(Option(hwnd, Odo.UnitIndex));  // the arrows change the unit, Tab goes on to the buttons
     platform::RunModal(hwnd, owner);
 }
 

@@ -33,16 +33,16 @@ namespace {
 
 using skin::TwipsRect;
 
-constexpr int kWidthTwips = 6900;
-constexpr int kHeightTwips = 7080;
+constexpr int kWidthTwips = 6045;
+constexpr int kHeightTwips = 6855;
 constexpr int kPages = 3;
 
 // The content frame below the title bar; the pages stand 120 twips into it, all on one spot.
-constexpr TwipsRect kContent{120, 540, kWidthTwips - 240, 5820};
+constexpr TwipsRect kContent{120, 540, kWidthTwips - 240, 5640};
 constexpr int kPageLeft = kContent.left + 120;
 constexpr int kPageTop = 1140;
-constexpr TwipsRect kPageArea{kPageLeft, kPageTop, kWidthTwips - 2 * kPageLeft, 4620};
-constexpr int kButtonTop = 5880;
+constexpr TwipsRect kPageArea{kPageLeft, kPageTop, kWidthTwips - 2 * kPageLeft, 4560};
+constexpr int kButtonTop = 5760;
 
 // Rows: one line every 360 twips, the first 240 twips below the page's top.
 constexpr int kLineTop = kPageTop + 240;
@@ -102,7 +102,6 @@ struct Form3 {
     skin::SkinForm skin;
     HWND hwnd = nullptr;
     bool ownedByWindow = false;
-    bool modeless = false;
 
     std::array<int32_t, kProgramSlots> HkKeyCodes{};
     int32_t windowMode = 1;
@@ -128,9 +127,9 @@ Form3::Form3()
     : skin(skin::SkinSpec{.widthTwips = kWidthTwips,
                           .heightTwips = kHeightTwips,
                           .caption = kHotkeyEditorCaption,
-                          .label9 = {360, kHeightTwips - 680, 3700, 375},
-                          .vxLeft = kWidthTwips - 590,
-                          .vxTop = kHeightTwips - 720,
+                          .label9 = {360, 6240, 3975, 495},
+                          .vxLeft = 5450,
+                          .vxTop = 6150,
                           .onClose = [this] { Imclose_Click(*this); }}) {}
 
 // ---- small helpers ----
@@ -254,13 +253,18 @@ void TxtPow_KeyDown(Form3& f, int j, WORD keyCode) {
     }
 }
 
-// Every key that goes down in a key box reaches its handler: modifiers, repeats, Tab, Enter and the
-// keys that would open the window menu. Nothing is typed into the box.
+// Every key that goes down in a key box reaches its handler but Enter and Esc: modifiers, repeats, Tab
+// and the keys that would open the window menu. Nothing is typed into the box.
 LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR formPtr) {
     auto* f = reinterpret_cast<Form3*>(formPtr);
     switch (msg) {
-        case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        case WM_GETDLGCODE: {
+            // Enter and Esc stay the window's (确定 and 取消); Tab is captured, and refused, like any key.
+            const auto* key = reinterpret_cast<const MSG*>(lp);
+            bool windowKey =
+                key && key->message == WM_KEYDOWN && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE);
+            return (windowKey ? 0 : DLGC_WANTALLKEYS) | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        }
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
             int cid = static_cast<int>(id);
@@ -307,6 +311,8 @@ void Command1_Click(Form3& f, int i) {
     request.filters = {{"Program", "*.exe;*.lnk;*.com;*.bat;*.pif"}, {"All Files", "*.*"}};
     request.title = "Open file";
     request.flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
+    request.fileChars = 1024;  // empty: the name box opens empty and takes a path of up to 1,023
+    request.fileTitleChars = 256;
     // Owned by the editor, so the editor cannot be closed while the dialog is up.
     const HWND editor = f.hwnd;
     request.owner = editor;
@@ -618,7 +624,11 @@ void CreateControls(Form3& f) {
     constexpr TwipsRect kNoteLabel{kNoteFrame.left + 120, kNoteFrame.top + 300, kNoteFrame.width - 240,
                                    kNoteFrame.height - 360};
     HWND note = Make(f, 3, "STATIC", "", SS_LEFT | SS_NOPREFIX, kIdNoteText, kNoteLabel);
-    SetWindowTextW(note, BreakToWidth(note, platform::Widen(kNoteText), skin::TwipsToPixels(kNoteLabel.width)).c_str());
+    // One character to spare: Wine measures the blanks and the curly quotes narrower than it draws them.
+    constexpr int kSparePixels = 14;
+    SetWindowTextW(
+        note,
+        BreakToWidth(note, platform::Widen(kNoteText), skin::TwipsToPixels(kNoteLabel.width) - kSparePixels).c_str());
 
     skin::XpButton::Create(f.hwnd, kIdClearAll, "清空所有设置", {kPageLeft, kButtonTop, 1800, 375});
     skin::XpButton::Create(f.hwnd, kIdOk, "确定", {kRowEnd - 2520, kButtonTop, 1200, 375});
@@ -660,7 +670,8 @@ bool KeyBoxColours(Form3& f, HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* resu
 }
 
 LRESULT OwnMessages(Form3& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_DESTROY && f.modeless) platform::RemoveModeless(hwnd);
+    LRESULT keyResult = 0;
+    if (platform::DialogButtonKeys(hwnd, msg, wp, lp, kIdOk, kIdCancel, &keyResult)) return keyResult;
     if (msg == WM_COMMAND) {
         OnCommand(f, LOWORD(wp), HIWORD(wp));
         return 0;
@@ -671,11 +682,10 @@ LRESULT OwnMessages(Form3& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 constexpr WNDPROC WndProc = skin::SkinWindowProc<Form3, OwnMessages, KeyBoxColours>;
 
 // Creates and loads the editor and shows page 1; null when it could not be made.
-HWND Open(HWND owner, bool modeless) {
+HWND Open(HWND owner) {
     HICON icon = Host.owner ? reinterpret_cast<HICON>(GetClassLongPtrW(Host.owner, GCLP_HICON)) : nullptr;
     skin::RegisterSkinClass(kHotkeyEditorClass, WndProc, icon);
     auto made = std::make_unique<Form3>();
-    made->modeless = modeless;
     Form3* state = platform::CreateWithState(
         std::move(made), [owner](Form3* s) { return skin::CreateSkinWindow(kHotkeyEditorClass, s->skin.Spec(), s, owner); });
     if (!state) return nullptr;
@@ -685,9 +695,12 @@ HWND Open(HWND owner, bool modeless) {
     CreateControls(*state);
     Form_Load(*state);
     ShowPage(*state, 1);
+    platform::TakeDialogKeys(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     optBTN_Click(*state, 1);
+    // Painted now, before whatever the opener does next holds the thread.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return hwnd;
 }
 
@@ -696,12 +709,12 @@ HWND Open(HWND owner, bool modeless) {
 
 void ShowHotkeyEditorModal(HWND owner) {
     if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
-    if (HWND hwnd = Open(owner, false)) platform::RunModal(hwnd, owner);
+    if (HWND hwnd = Open(owner)) platform::RunModal(hwnd, owner);
 }
 
 void ShowHotkeyEditor() {
     if (platform::BringOpenOneForward(kHotkeyEditorClass)) return;
-    if (HWND hwnd = Open(nullptr, true)) platform::AddModeless(hwnd);
+    Open(nullptr);
 }
 
 }  // namespace hotkeys

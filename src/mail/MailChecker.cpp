@@ -368,7 +368,7 @@ void Form_Create(FrmMain& f) {
     aceptar.SetFont(f.font.get());
     f.aceptar = aceptar.Hwnd();
     skin::XpButton::Create(f.hwnd, kCmdOpenEmail, "去收信", {2520, 1800, 1215, 375}).SetFont(f.font.get());
-    platform::AddModeless(f.hwnd);  // Enter, Esc and Tab on the pop-up
+    platform::TakeDialogKeys(f.hwnd);  // Enter, Esc and Tab on the pop-up
     SetTimerRunning(f, true);
 }
 
@@ -390,7 +390,6 @@ void Form_Load(FrmMain& f) {
 }
 
 void Form_Unload(FrmMain& f) {
-    platform::RemoveModeless(f.hwnd);
     DeleteTrayIcon(f.trayIcon);
     f.iconUp = false;
     f.wsock.Close();

@@ -192,6 +192,9 @@ void cmdBrowse_Click(FrmConfigurar& f, int index) {
     r.owner = f.hwnd;
     r.title = kBrowseTitle;
     r.flags = kBrowseFlags;
+    // Both buffers 255 characters of blanks, so the name box opens blank.
+    r.fileChars = r.fileTitleChars = 255;
+    r.startFile = r.startFileTitle = std::string(254, ' ');
     if (index == 0) {
         r.filters = {{"程序文件", "*.exe"}};
         r.initialDir = "c:\\Program Files\\";
@@ -367,9 +370,6 @@ LRESULT OwnMessages(FrmConfigurar& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 return 0;
             }
             break;
-        case WM_DESTROY:
-            platform::RemoveModeless(hwnd);
-            return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -399,14 +399,13 @@ HWND MailSettingsWindow() { return platform::FindThreadWindow(kSettingsDialogCla
 
 void ShowMailSettings() {
     if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
-    if (HWND hwnd = Open(nullptr)) platform::AddModeless(hwnd);
+    if (HWND hwnd = Open(nullptr)) platform::TakeDialogKeys(hwnd);
 }
 
 void ShowMailSettingsModal(HWND owner) {
     if (platform::BringOpenOneForward(kSettingsDialogClass)) return;
     HWND hwnd = Open(owner);
     if (!hwnd) return;
-    platform::AddModeless(hwnd);  // keys still reach it while a check runs the messages
     platform::RunModal(hwnd, owner);
 }
 

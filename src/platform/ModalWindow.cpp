@@ -1,5 +1,6 @@
 #include "platform/ModalWindow.h"
 
+#include "platform/MessageLoop.h"
 #include "platform/Utf.h"
 
 namespace platform {
@@ -39,17 +40,8 @@ bool BringOpenOneForward(const std::string& className) {
 void RunModal(HWND window, HWND owner) {
     if (owner && !IsWindowEnabled(owner)) owner = nullptr;  // someone else gives it back
     if (owner) EnableWindow(owner, FALSE);
-    while (IsWindow(window)) {
-        MSG msg;
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (IsDialogMessageW(window, &msg)) continue;  // Tab and the arrow keys between controls
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    TakeDialogKeys(window);
+    if (std::optional<int> quit = RunMessages(window)) PostQuitMessage(*quit);
     if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
 }
 

@@ -12,7 +12,8 @@ HWND FindThreadWindow(const std::string& className);
 // in front, and says so.
 bool BringOpenOneForward(const std::string& className);
 // Runs messages until `window` is gone, with `owner` (when given and enabled) disabled meanwhile.
-// A WM_QUIT seen here ends the wait and is posted again for the outer loop.
+// The window takes the dialog keys. A WM_QUIT seen here ends the wait and is posted again for the
+// outer loop.
 void RunModal(HWND window, HWND owner);
 
 }  // namespace platform

@@ -19,6 +19,22 @@ bool EndsWithLnk(const std::wstring& path) {
     return path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".lnk") == 0;
 }
 
+// Gives the focus back, when a box or dialog is answered, to the control that had it: the window
+// reactivated under it puts the focus on itself (a key box waiting for its next key would lose it).
+class FocusKeeper {
+public:
+    FocusKeeper() : focus_(GetFocus()) {}
+    ~FocusKeeper() {
+        if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_) && GetFocus() != focus_)
+            SetFocus(focus_);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    HWND focus_;
+};
+
 class Real final : public Outside {
 public:
     int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
@@ -26,6 +42,7 @@ public:
         std::wstring t = Widen(title ? *title : g_programTitle);
         // Without an owner the box still holds every window of the program until it is answered.
         if (!owner) style |= MB_TASKMODAL;
+        FocusKeeper keep;
         return ::MessageBoxW(owner, Widen(text).c_str(), t.c_str(), style);
     }
     intptr_t ShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
@@ -58,18 +75,19 @@ public:
 
 Outside* g_world = nullptr;
 
+// A dialog's buffer of `chars` characters holding `start`, cut to leave room for the NUL that ends it.
+std::vector<wchar_t> StartBuffer(std::size_t chars, const std::string& start) {
+    std::vector<wchar_t> buffer(std::max<std::size_t>(chars, 1), L'\0');
+    std::wstring text = Widen(start);
+    std::copy_n(text.begin(), std::min(text.size(), buffer.size() - 1), buffer.begin());
+    return buffer;
+}
+
 }  // namespace
 
 std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& request) {
-    constexpr size_t kBuffer = 255;
-    const size_t fileChars = std::max<size_t>(request.fileChars, 2);
-    // The name box starts blank unless a name is given: blanks up to the buffer's last character,
-    // which ends it.
-    std::wstring file = request.file ? Widen(*request.file) : std::wstring(fileChars - 1, L' ');
-    file.resize(fileChars - 1, L'\0');
-    file.push_back(L'\0');
-    std::wstring fileTitle(kBuffer - 1, L' ');
-    fileTitle.push_back(L'\0');
+    std::vector<wchar_t> file = StartBuffer(request.fileChars, request.startFile);
+    std::vector<wchar_t> fileTitle = StartBuffer(request.fileTitleChars, request.startFileTitle);
     // Pairs of NUL-ended texts, ended by one more NUL.
     std::wstring filter;
     for (const auto& [name, patterns] : request.filters) {
@@ -86,14 +104,17 @@ std::optional<std::string> Outside::ChooseOpenFile(const OpenFileRequest& reques
     ofn.hInstance = GetModuleHandleW(nullptr);
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(fileChars);
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrFileTitle = fileTitle.data();
-    ofn.nMaxFileTitle = kBuffer;
+    ofn.nMaxFileTitle = static_cast<DWORD>(fileTitle.size());
     ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.Flags = request.flags;
-    if (!OpenFileDialog(ofn)) return std::nullopt;
-    std::wstring chosen(file.c_str());  // up to its NUL
+    {
+        FocusKeeper keep;
+        if (!OpenFileDialog(ofn)) return std::nullopt;
+    }
+    std::wstring chosen(file.data());  // up to its NUL
     // The dialog answers with what a shortcut points to unless told otherwise; Wine's hands back a
     // typed shortcut's own path, so it is resolved here.
     if (!(request.flags & OFN_NODEREFERENCELINKS) && EndsWithLnk(chosen)) chosen = ShortcutTarget(chosen);

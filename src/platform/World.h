@@ -17,21 +17,27 @@ namespace platform {
 enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 
 // What a file-open dialog is asked to show: its filters (name and patterns; the first is selected),
-// where it opens, its title and its OFN_ flags.
+// where it opens, its title and its OFN_ flags, and the caller's own file-name and file-title
+// buffers: their sizes in characters (the dialog may fill one less) and what they hold at the start.
 struct OpenFileRequest {
     HWND owner = nullptr;
     std::vector<std::pair<std::string, std::string>> filters;
     std::string initialDir;  // none when empty
     std::string title;       // the dialog's own when empty
     DWORD flags = 0;
-    std::optional<std::string> file;  // what the name box starts with; blanks when none
-    std::size_t fileChars = 255;      // the longest answer, its ending NUL included
+    // Each caller's own buffers: their sizes in characters (the ending NUL included) and what they
+    // hold when the dialog opens.
+    std::size_t fileChars = 1024;
+    std::string startFile;
+    std::size_t fileTitleChars = 256;
+    std::string startFileTitle;
 };
 
 class Outside {
 public:
     virtual ~Outside() = default;
-    // A title of nullopt shows the program's title; an empty title shows an empty title.
+    // A title of nullopt shows the program's title; an empty title shows an empty title. The real one
+    // gives the focus back to the control that had it when the box is answered.
     virtual int ShowMessage(HWND owner, const std::string& text, const std::optional<std::string>& title,
                             unsigned style) = 0;
     // ShellExecute; returns the platform's result (above 32 on success).

@@ -119,7 +119,7 @@ void Command1_Click(Form2& f) {
     request.owner = window;
     request.filters = {{kFilterName, kFilterPatterns}};
     request.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    request.file = f.comFileName;  // the last one chosen, empty at first
+    request.startFile = f.comFileName;  // the last one chosen, empty at first
     request.fileChars = 32768;
     // Cancelling leaves the box as the user left it, typed text included.
     std::optional<std::string> chosen = platform::World().ChooseOpenFile(request);

@@ -190,8 +190,12 @@ LRESULT CALLBACK XpButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             s->keyDown = false;
             Redraw(hwnd);
             return 0;
-        case WM_GETDLGCODE:
-            return DLGC_BUTTON;
+        case WM_GETDLGCODE: {
+            // Enter presses the focused button itself, not the window's default one.
+            const auto* key = reinterpret_cast<const MSG*>(lp);
+            bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+            return DLGC_BUTTON | (enter ? DLGC_WANTMESSAGE : 0);
+        }
         case WM_KEYDOWN:
             if (wp == VK_SPACE && !s->keyDown) {
                 s->keyDown = true;
@@ -229,10 +233,11 @@ bool RegisterXpButtonClass() { return RegisterSkinClass(kXpButtonClass, XpButton
 XpButton XpButton::Create(HWND parent, int id, const std::string& caption, const TwipsRect& rect, bool visible) {
     RegisterXpButtonClass();
     PixelRect r = ToPixels(rect);
+    // Each button starts a group of its own, so the arrows of an option group before it stop there.
     HWND hwnd = CreateWindowExW(0, platform::Widen(kXpButtonClass).c_str(), platform::Widen(caption).c_str(),
-                                WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_TABSTOP, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
+                                WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_TABSTOP | WS_GROUP, r.left, r.top,
+                                r.right - r.left, r.bottom - r.top, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     return XpButton(hwnd);
 }
 

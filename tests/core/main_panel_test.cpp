@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "core/AddressBookLaunch.h"
 #include "core/QuickPanel.h"
@@ -69,6 +71,16 @@ protected:
     static bool Choose(HWND form2, int element) {
         PostMessageW(GetDlgItem(form2, IDC_QUICK_FIRST_ACTION + element), BM_CLICK, 0, 0);
         return WaitUntil([&] { return Checked(form2, element); }, Ms(5000));
+    }
+    // The control that has the focus in the window's thread.
+    static HWND Focus(HWND window) {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+        return gui.hwndFocus;
+    }
+    static bool FocusOn(HWND window, int id) {
+        return WaitUntil([&] { return Focus(window) == GetDlgItem(window, id); }, Ms(5000));
     }
     static bool Hidden(HWND w) {
         return WaitUntil([&] { return !IsWindow(w) || !IsWindowVisible(w); }, Ms(5000));
@@ -163,6 +175,84 @@ TEST_F(Panel, RightClickShowsForm2AndOkAtOnceOpensTheHotkeyEditor) {
     EXPECT_TRUE(Hidden(form2));
     EXPECT_TRUE(IsWindow(form2));         // only hidden
     EXPECT_TRUE(IsWindowEnabled(main_));  // not modal
+}
+
+// The hide of a window that was active waits about 2 s for a window manager under Wine with none: the
+// editor is on screen before the panel goes, so it comes as soon as from the main panel.
+TEST_F(Panel, FromTheQuickPanelTheEditorIsUpBeforeThePanelGoes) {
+    Start();
+    HWND form2 = RightClickIcon();
+    ASSERT_NE(form2, nullptr);
+    Press(form2, IDC_QUICK_OK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form2); }, Ms(10000), Ms(1)));
+    EXPECT_NE(FindTopWindow(hotkeys::kHotkeyEditorClass, {}, tool_.Pid(), true), nullptr);
+    EXPECT_NE(Shown(hotkeys::kHotkeyEditorClass), nullptr);
+}
+
+// Keys alone: the arrows change the choice, Tab and Shift+Tab go between it and the buttons, Enter is
+// "确定" (or the focused button), Esc is "取消".
+TEST_F(Panel, TheQuickPanelTakesTheKeyboard) {
+    Start();
+    HWND form2 = RightClickIcon();
+    ASSERT_NE(form2, nullptr);
+    ASSERT_TRUE(FocusOn(form2, IDC_QUICK_FIRST_ACTION + 3));
+    struct Step {
+        std::vector<WORD> modifiers;
+        WORD key;
+        int focus;    // the control that has the focus after it
+        int checked;  // the element checked after it
+    };
+    const Step steps[] = {
+        {{}, VK_RIGHT, IDC_QUICK_FIRST_ACTION + 2, 2},   {{}, VK_DOWN, IDC_QUICK_FIRST_ACTION + 4, 4},
+        {{}, VK_LEFT, IDC_QUICK_FIRST_ACTION + 2, 2},    {{}, VK_UP, IDC_QUICK_FIRST_ACTION + 3, 3},
+        {{}, VK_TAB, IDC_QUICK_OK, 3},         {{}, VK_TAB, IDC_QUICK_CANCEL, 3},
+        {{VK_SHIFT}, VK_TAB, IDC_QUICK_OK, 3}, {{VK_SHIFT}, VK_TAB, IDC_QUICK_FIRST_ACTION + 3, 3},
+        {{VK_SHIFT}, VK_TAB, IDC_QUICK_CANCEL, 3},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(++n);
+        PressKeys(s.modifiers, s.key);
+        EXPECT_TRUE(FocusOn(form2, s.focus));
+        EXPECT_TRUE(Checked(form2, s.checked));
+    }
+    // Esc unloads the panel as 取消 does.
+    PressKeys({}, VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(form2); }));
+    // Enter on the focused 取消 presses 取消.
+    form2 = RightClickIcon();
+    ASSERT_NE(form2, nullptr);
+    ASSERT_TRUE(FocusOn(form2, IDC_QUICK_FIRST_ACTION + 3));
+    PressKeys({VK_SHIFT}, VK_TAB);
+    ASSERT_TRUE(FocusOn(form2, IDC_QUICK_CANCEL));
+    PressKeys({}, VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(form2); }));
+    // Enter elsewhere is 确定: the hotkey editor, and the panel hides.
+    form2 = RightClickIcon();
+    ASSERT_NE(form2, nullptr);
+    ASSERT_TRUE(FocusOn(form2, IDC_QUICK_FIRST_ACTION + 3));
+    PressKeys({}, VK_RETURN);
+    HWND editor = Shown(hotkeys::kHotkeyEditorClass);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(Hidden(form2));
+    EXPECT_TRUE(IsWindow(form2));
+}
+
+// Tab reaches every button of the main panel.
+TEST_F(Panel, TabReachesEveryPanelButton) {
+    Start();
+    PostMessageW(main_, kTrayMessage, 11, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main_) != FALSE && GetForegroundWindow() == main_; }));
+    const int buttons[] = {IDC_PANEL_OP,        IDC_PANEL_MOUOPT, IDC_PANEL_LINVORA, IDC_PANEL_MAILOPTION,
+                           IDC_PANEL_CHECKMAIL, IDC_PANEL_AB,     IDC_PANEL_HTTP,    IDC_PANEL_KEFUCENT};
+    std::vector<int> reached;
+    for (size_t i = 0; i < std::size(buttons) + 2; ++i) {
+        HWND before = Focus(main_);
+        PressKeys({}, VK_TAB);
+        WaitUntil([&] { return Focus(main_) != before; }, Ms(3000));
+        reached.push_back(GetDlgCtrlID(Focus(main_)));
+    }
+    for (int id : buttons) EXPECT_NE(std::find(reached.begin(), reached.end(), id), reached.end()) << id;
 }
 
 TEST_F(Panel, LockHidesWithoutAMessageAndTheChoiceStaysUntilCancel) {

@@ -263,6 +263,47 @@ TEST_F(OdoWindows, CancelAndCloseImageKeepTheOldUnit) {
     EXPECT_TRUE(WaitUntil([&] { return Label1() == "100000.00厘米"; }, Ms(3000))) << Label1();
 }
 
+// Keys alone: the keys start on the unit in use, an arrow changes it, Enter is 确定 and Esc 取消.
+TEST_F(OdoWindows, UnitDialogTakesTheKeyboard) {
+    struct Case {
+        const char* name;
+        WORD key;
+        bool saves;
+    };
+    const Case cases[] = {{"Enter", VK_RETURN, true}, {"Esc", VK_ESCAPE, false}};
+    Start("1", "945");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = core::Odo.UnitIndex;
+        int chosen = -1;
+        bool startedOnUnit = false, closed = false;
+        WithWindow(
+            core::kFrmUnitsClass, [] { core::FrmUnits_ShowModal(core::MainHwnd); },
+            [&](HWND dialog) {
+                auto focus = [&] {
+                    GUITHREADINFO gui{};
+                    gui.cbSize = sizeof gui;
+                    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui);
+                    return gui.hwndFocus;
+                };
+                startedOnUnit = WaitUntil([&] { return focus() == GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + before); });
+                PressKeys({}, VK_DOWN);
+                WaitUntil([&] {
+                    for (int i = 0; i < 6; ++i)
+                        if (SendMessageW(GetDlgItem(dialog, IDC_UNITS_FIRST_UNIT + i), BM_GETCHECK, 0, 0) == BST_CHECKED)
+                            chosen = i;
+                    return chosen != before;
+                });
+                PressKeys({}, c.key);
+                closed = WaitUntil([&] { return !IsWindow(dialog); }, Ms(5000));
+            });
+        EXPECT_TRUE(startedOnUnit);
+        EXPECT_NE(chosen, before);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(core::Odo.UnitIndex, c.saves ? chosen : before);
+    }
+}
+
 TEST_F(OdoWindows, ResetAnsweredOkShowsZeroAtOnceAndCloses) {
     Start("3", "945");
     std::optional<bool> timerDuringQuestion;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/label_fit.h"
 #include "hotkeys/HotkeyTable.h"
 #include "hotkeys/HotkeyEditor.h"
 #include "skin/VendorLinks.h"
@@ -154,13 +155,17 @@ protected:
         SendMessageW(Item(listId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         PostMessageW(ed_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(listId)));
     }
+    // Puts the focus in a control with a real click.
+    void FocusOn(int id) {
+        for (int attempt = 0; attempt < 3 && Focus() != Item(id); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(ClickOn(id));
+            WaitUntil([&] { return Focus() == Item(id); }, Ms(2000));
+        }
+        ASSERT_EQ(Focus(), Item(id)) << "no focus in " << id;
+    }
     // Puts the focus in a key box with a real click, then presses one key there.
     void KeyIn(int boxId, WORD key) {
-        for (int attempt = 0; attempt < 3 && Focus() != Item(boxId); ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(ClickOn(boxId));
-            WaitUntil([&] { return Focus() == Item(boxId); }, Ms(2000));
-        }
-        ASSERT_EQ(Focus(), Item(boxId)) << "no focus in " << boxId;
+        ASSERT_NO_FATAL_FAILURE(FocusOn(boxId));
         PressKeys({}, key);
     }
 
@@ -288,6 +293,23 @@ TEST_F(HotkeyEditor, NoControlCoversAnotherOnAnyPage) {
         Page(page);
         ASSERT_TRUE(WaitUntil([&] { return Visible(kIdPage + page); }));
         EXPECT_EQ(OverlappingControls(ed_), std::vector<std::string>{});
+    }
+}
+
+// 6,045 x 6,855 twips, and every label of every page shows its whole text in the skin's font there.
+TEST_F(HotkeyEditor, DesignSizeWithEveryLabelWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(ed_, &r));
+    EXPECT_EQ(r.right - r.left, 403);
+    EXPECT_EQ(r.bottom - r.top, 457);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        Page(page);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Visible(page == 1 ? kIdWindowMode : page == 2 ? kIdRowOn : kIdRowOn + 19);
+        }));
+        EXPECT_EQ(CutLabels(ed_, [](HWND) { return SuiteFont(14); }), std::vector<std::string>{});
     }
 }
 
@@ -443,6 +465,81 @@ TEST_F(HotkeyEditor, CtrlIsRefusedThenATaken) {
     ExpectBox(kReRegDone, kTitle, false, 1);
     ExpectClosed();
     EXPECT_EQ(Table("1011"), "32");
+}
+
+// "Ctrl, then A" with no click between: whatever answers a message, the focus is back in the key box
+// for the next key.
+TEST_F(HotkeyEditor, AfterEachMessageTheNextKeyGoesToTheSameBox) {
+    struct Case {
+        const char* name;
+        WORD first;           // raises the message: refused, or row 10's key N (a duplicate)
+        const char* message;  // its text
+        bool enter;           // answered with the Enter key, else with the box's button
+    };
+    const Case cases[] = {
+        {"refused, button", VK_CONTROL, kKeyRefused, false},
+        {"refused, Enter", VK_CONTROL, kKeyRefused, true},
+        {"duplicate, button", 'N', kDuplicateProgram, false},
+        {"duplicate, Enter", 'N', kDuplicateProgram, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    ASSERT_NO_FATAL_FAILURE(Toggle(kIdRowOn + 11));
+    WORD next = 'A';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyIn(kIdRowKey + 11, c.first);
+        auto box = Box();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, c.message);
+        if (c.enter) {
+            PressKeys({}, VK_RETURN);
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd); }));
+        } else {
+            ASSERT_TRUE(AnswerMessageBox(box->hwnd, IDOK));
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Focus() == Item(kIdRowKey + 11); }, Ms(5000)));
+        PressKeys({}, next);
+        const std::string name(1, static_cast<char>(next));
+        EXPECT_TRUE(WaitUntil([&] { return Text(kIdRowKey + 11) == name; }, Ms(5000))) << Text(kIdRowKey + 11);
+        ++next;
+    }
+    ExpectNoBox(Ms(500));
+    Press(kIdCancel);
+    ExpectClosed();
+}
+
+// Enter is 确定 and Esc 取消 wherever the focus is, a key box included (Tab stays a refused key there).
+TEST_F(HotkeyEditor, EnterSavesAndEscCancelsFromAnyControl) {
+    struct Case {
+        const char* name;
+        int focus;  // clicked first (0: the focus page 1 starts with)
+        WORD key;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"Enter, page 1", 0, VK_RETURN, true},
+        {"Esc, page 1", 0, VK_ESCAPE, false},
+        {"Enter, key box", kIdRowKey + 11, VK_RETURN, true},
+        {"Esc, key box", kIdRowKey + 11, VK_ESCAPE, false},
+        {"Enter, target box", kIdRowTarget + 11, VK_RETURN, true},
+    };
+    Write("11", "1");
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("111", "before");
+        ASSERT_NO_FATAL_FAILURE(Open());
+        SendMessageW(Item(kIdRowTarget + 11), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"after"));
+        if (c.focus) {
+            ASSERT_NO_FATAL_FAILURE(FocusOn(c.focus));
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return Focus() == Item(kIdWindowMode); }));
+        }
+        PressKeys({}, c.key);
+        ExpectNoBox(Ms(800));  // nothing to register: only a target changed
+        ExpectClosed();
+        EXPECT_EQ(Table("111"), c.saves ? "after" : "before");
+    }
 }
 
 TEST_F(HotkeyEditor, ADuplicateEmptiesTheBoxAndTheRowKeepsItsEarlierKey) {
@@ -615,6 +712,43 @@ TEST_F(HotkeyEditor, BrowseTakesTheChosenFileOrWhatAShortcutPointsTo) {
         SendMessageW(Item(kIdRowTarget + 11), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
     }
     DeleteFileW(Widen(link).c_str());
+}
+
+// The dialog has the editor's own buffer: it opens with an empty name and takes a path longer than the
+// mail dialog's 254 characters.
+TEST_F(HotkeyEditor, BrowseOpensEmptyAndTakesAPathOfOver254Characters) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"hk_browse_long";
+    std::vector<std::wstring> made{folder};
+    CreateDirectoryW(folder.c_str(), nullptr);
+    while (folder.size() < 200) {
+        folder += L"\\" + std::wstring(40, L'd');
+        CreateDirectoryW(folder.c_str(), nullptr);
+        made.push_back(folder);
+    }
+    std::wstring file = folder + L"\\" + std::wstring(258 - folder.size() - 5, L'f') + L".exe";
+    ASSERT_EQ(file.size(), 258u);
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+
+    Write("11", "1");
+    ASSERT_NO_FATAL_FAILURE(StartAndOpen());
+    Press(kIdRowBrowse + 11);
+    HWND dialog = WaitForTopWindow("#32770", "Open file", host_.Pid(), Ms(15000));
+    ASSERT_NE(dialog, nullptr);
+    HWND name = GetDlgItem(dialog, 0x480);
+    if (!name) name = GetDlgItem(dialog, 0x47c);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(ControlText(name), "");
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Lower(Text(kIdRowTarget + 11)) == Lower(Narrow(file)); }))
+        << Text(kIdRowTarget + 11);
+    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    DeleteFileW(file.c_str());
+    for (auto at = made.rbegin(); at != made.rend(); ++at) RemoveDirectoryW(at->c_str());
 }
 
 // ---- the switch, cancel and clear-all ----

@@ -285,6 +285,13 @@ TEST_F(SettingsDialog, BrowseButtonsAskTheFileDialog) {
     EXPECT_EQ(sound.initialDir, platform::ProgramFolder());
     EXPECT_EQ(sound.title, "Zentri电子邮件检查程序");
     EXPECT_EQ(sound.flags, DWORD{0x1804});
+    // The dialog's own buffers: 255 characters holding 254 blanks, so the name box opens blank.
+    for (const platform::OpenFileRequest* r : {&program, &sound}) {
+        EXPECT_EQ(r->fileChars, 255u) << r->title;
+        EXPECT_EQ(r->startFile, std::string(254, ' '));
+        EXPECT_EQ(r->fileTitleChars, 255u);
+        EXPECT_EQ(r->startFileTitle, std::string(254, ' '));
+    }
 }
 
 // Runs `act` once from this thread's message loop, while a modal wait or a check runs it.
