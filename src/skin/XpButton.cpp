@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Utf.h"
+#include "platform/WindowState.h"
 #include "skin/SkinForm.h"
 
 namespace skin {
@@ -32,7 +33,7 @@ struct XpState {
     bool keyDown = false;    // Space held while focused
 };
 
-XpState* State(HWND hwnd) { return reinterpret_cast<XpState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+XpState* State(HWND hwnd) { return platform::StateOf<XpState>(hwnd); }
 
 bool PointerInside(HWND hwnd) {
     POINT p;
@@ -219,7 +220,7 @@ LRESULT CALLBACK XpButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             s->tip = nullptr;
             return 0;
         case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            platform::DetachWindowState(hwnd);
             delete s;
             return 0;
     }

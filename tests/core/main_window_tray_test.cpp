@@ -4,19 +4,16 @@
 #include <windows.h>
 
 #include "core/MainWindow.h"
+#include "platform/WindowClass.h"
 
 namespace {
 
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
 
 TEST(MainWindowTray, DoubleClickShowsTheMainWindow) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TrayTestMain";
-    RegisterClassW(&wc);
+    platform::RegisterWindowClass("TrayTestMain", PlainProc);
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"TrayTestMain", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+                                  GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     core::MainHwnd = window;
     for (LPARAM mouse : {LPARAM(WM_LBUTTONDOWN), LPARAM(WM_LBUTTONUP), LPARAM(WM_RBUTTONUP), LPARAM(WM_RBUTTONDOWN)})

@@ -25,6 +25,7 @@
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "platform/WindowClass.h"
 #include "res/core_ids.h"
 #include "skin/VendorLinks.h"
 
@@ -111,14 +112,9 @@ protected:
     void SetUp() override {
         ClearStore();
         previous_ = platform::SetWorld(&world_);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = PlainProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OdoTestMain";
-        wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        RegisterClassW(&wc);
+        platform::RegisterWindowClass("OdoTestMain", PlainProc, {.icon = LoadIconW(nullptr, IDI_APPLICATION)});
         main_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"OdoTestMain", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
         core::MainHwnd = main_;
         core::CreateOdoLabel(main_);
     }

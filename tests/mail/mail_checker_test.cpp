@@ -8,6 +8,7 @@
 #include "automation/automation.h"
 #include "automation/label_fit.h"
 #include "platform/MessageLoop.h"
+#include "platform/WindowClass.h"
 #include "res/mail_ids.h"
 #include "skin/XpButton.h"
 #include "tests/mail/mail_fixture.h"
@@ -435,12 +436,9 @@ LRESULT CALLBACK HotkeyProbe(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 TEST_F(Checker, WhileWaitingNoSecondCheckStartsAndHotkeysAreServed) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = HotkeyProbe;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"MailTestHotkeyProbe";
-    RegisterClassW(&wc);
-    HWND probe = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    platform::RegisterWindowClass("MailTestHotkeyProbe", HotkeyProbe);
+    HWND probe =
+        CreateWindowW(L"MailTestHotkeyProbe", L"", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(RegisterHotKey(probe, 0x3A11, MOD_CONTROL | MOD_ALT, VK_F9));
     g_hotkeys = 0;
 
