@@ -42,11 +42,12 @@ wait "$template" || { cat "$logs/wine-template.log"; failed=1; }
 echo "built: ${presets[*]}"
 
 # The window-free readers under libFuzzer with AddressSanitizer on this host, each for its bounded
-# time, beside the tests.
+# time, beside the tests and below them in priority (the tests wait on windows, the fuzzers only
+# compute).
 fuzzers=()
 for fuzz in "fuzz-mail.sh" "fuzz-parsers.sh" "fuzz-movie.sh 60"; do
   name=${fuzz%%.sh*}
-  bash tools/$fuzz >"$logs/$name.log" 2>&1 </dev/null &
+  nice -n 10 bash tools/$fuzz >"$logs/$name.log" 2>&1 </dev/null &
   fuzzers+=("$!:$name")
 done
 
