@@ -123,6 +123,22 @@ TEST_F(ContactDbTest, EmptyTableHasNoRowAndBothEnds) {
     EXPECT_FALSE(table_.Delete());
 }
 
+// No kill can show a write left unflushed: the connection itself must say full sync (2), and once
+// written the file keeps its write-ahead log.
+TEST_F(ContactDbTest, WritesAreFullySyncedThroughTheWriteAheadLog) {
+    auto pragma = [&](const char* name) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_.Raw(), (std::string("PRAGMA ") + name).c_str(), -1, &s, nullptr), SQLITE_OK);
+        std::string v = "<no row>";
+        if (sqlite3_step(s) == SQLITE_ROW) v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return v;
+    };
+    dbtest::AddContact(table_, "1", "one");
+    EXPECT_EQ(pragma("synchronous"), "2");
+    EXPECT_EQ(pragma("journal_mode"), "wal");
+}
+
 TEST_F(ContactDbTest, WalksInTextOrderOfNumberWithTiesInAddedOrder) {
     dbtest::AddContact(table_, "9", "a");
     dbtest::AddContact(table_, "10", "first ten");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -194,6 +195,9 @@ protected:
     void ExpectBox(const autom::MessageBoxInfo& box, const char* text, const char* title) {
         EXPECT_EQ(box.text, text);
         EXPECT_EQ(box.title, title);
+        // The two questions ask 是/否; every other box of the editor only tells, with 确定.
+        bool question = std::string_view(text) == kModifyQuestion || std::string_view(text) == kDeleteQuestion;
+        EXPECT_EQ(box.buttons, autom::ButtonCaptions(question ? MB_YESNO : MB_OK)) << text;
     }
 
     // The editor's own control that holds the keyboard focus (a list's inner edit box stands for the list).

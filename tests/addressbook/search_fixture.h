@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(box->text, text);
         EXPECT_EQ(box->title, title);
         EXPECT_TRUE(box->hasIcon);
-        EXPECT_EQ(box->buttons.size(), 1u);
+        EXPECT_EQ(box->buttons, ButtonCaptions(MB_OK));
         EXPECT_TRUE(AnswerMessageBox(box->hwnd, IDOK));
     }
 

@@ -141,7 +141,10 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND box) {
         static BOOL CALLBACK Each(HWND h, LPARAM lp) {
             auto* i = reinterpret_cast<MessageBoxInfo*>(lp);
             std::string cls = ClassName(h);
-            if (cls == "Button") i->buttons.push_back(WindowText(h));
+            if (cls == "Button") {
+                i->buttons.push_back(WindowText(h));
+                i->buttonIds.push_back(GetDlgCtrlID(h));
+            }
             // A box without an icon still has the icon's static control, with no icon in it.
             if (cls == "Static" && (GetWindowLongW(h, GWL_STYLE) & SS_ICON) && IsWindowVisible(h) &&
                 SendMessageW(h, STM_GETICON, 0, 0) != 0)
@@ -162,8 +165,79 @@ std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, Ms limit) {
     return info;
 }
 
+std::string ButtonCaption(int buttonId) {
+    switch (buttonId) {
+        case IDOK:
+            return "确定";
+        case IDCANCEL:
+            return "取消";
+        case IDABORT:
+            return "中止(&A)";
+        case IDRETRY:
+            return "重试(&R)";
+        case IDIGNORE:
+            return "忽略(&I)";
+        case IDYES:
+            return "是(&Y)";
+        case IDNO:
+            return "否(&N)";
+        default:
+            return {};
+    }
+}
+
+std::vector<std::string> ButtonCaptions(UINT type) {
+    std::vector<int> ids;
+    switch (type & MB_TYPEMASK) {
+        case MB_OK:
+            ids = {IDOK};
+            break;
+        case MB_OKCANCEL:
+            ids = {IDOK, IDCANCEL};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            ids = {IDABORT, IDRETRY, IDIGNORE};
+            break;
+        case MB_YESNOCANCEL:
+            ids = {IDYES, IDNO, IDCANCEL};
+            break;
+        case MB_YESNO:
+            ids = {IDYES, IDNO};
+            break;
+        case MB_RETRYCANCEL:
+            ids = {IDRETRY, IDCANCEL};
+            break;
+    }
+    std::vector<std::string> captions;
+    for (int id : ids) captions.push_back(ButtonCaption(id));
+    return captions;
+}
+
 bool AnswerMessageBox(HWND box, int buttonId, Ms limit) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+    auto info = ReadMessageBox(box);
+    if (!info) {
+        std::fprintf(stderr, "AnswerMessageBox: %p is no message box\n", static_cast<void*>(box));
+        return false;
+    }
+    HWND button = nullptr;
+    for (size_t i = 0; i < info->buttonIds.size(); ++i) {
+        if (info->buttonIds[i] != buttonId) continue;
+        if (info->buttons[i] != ButtonCaption(buttonId)) {
+            std::fprintf(stderr, "AnswerMessageBox: button %d of \"%s\" reads \"%s\", not \"%s\"\n", buttonId,
+                         info->text.c_str(), info->buttons[i].c_str(), ButtonCaption(buttonId).c_str());
+            return false;
+        }
+        button = GetDlgItem(box, buttonId);
+    }
+    if (!button) {
+        std::string has;
+        for (const std::string& caption : info->buttons) has += " [" + caption + "]";
+        std::fprintf(stderr, "AnswerMessageBox: \"%s\" has no button %d (%s); it has%s\n", info->text.c_str(), buttonId,
+                     ButtonCaption(buttonId).c_str(), has.c_str());
+        return false;
+    }
+    // Pressed as a click on the button itself, which only a button the box has can take.
+    PostMessageW(button, BM_CLICK, 0, 0);
     return WaitUntil([&] { return !IsWindow(box); }, limit);
 }
 

@@ -39,13 +39,21 @@ struct MessageBoxInfo {
     std::string title;
     std::string text;
     std::vector<std::string> buttons;  // captions, in order
+    std::vector<int> buttonIds;        // their ids (IDOK, IDYES, ...), in the same order
     bool hasIcon = false;
 };
 std::optional<MessageBoxInfo> ReadMessageBox(HWND box);
 // The next visible message box of the process (pid 0 = any).
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid = 0, Ms limit = 10s);
-// Presses the button with this id (IDOK, IDYES, ...) and waits until the box is gone.
+// Presses the box's own button with this id (IDOK, IDYES, ...) and waits until the box is gone.
+// False, saying why on stderr, when the box has no such button or its caption is not the one a box
+// gives that answer: Wine would close a box with any id posted to it, so nothing is posted blindly.
 bool AnswerMessageBox(HWND box, int buttonId, Ms limit = 5s);
+// The caption a message box writes on the button of this answer, as this prefix shows it (Wine's
+// Chinese texts: "确定", "取消", "是(&Y)", "否(&N)", ...); empty for an id no box uses.
+std::string ButtonCaption(int buttonId);
+// The captions of a box of this button type (MB_OK, MB_OKCANCEL, MB_YESNO, ...), in order.
+std::vector<std::string> ButtonCaptions(UINT type);
 
 // Presses a key combination with real key presses (SendInput). Modifiers: VK_MENU, VK_CONTROL, VK_SHIFT, VK_LWIN.
 void PressKeys(const std::vector<WORD>& modifiers, WORD key);

@@ -306,6 +306,7 @@ TEST_F(Panel, MailChoiceHidesThePanelBeforeTheSettingsQuestion) {
     ASSERT_TRUE(box);
     EXPECT_FALSE(IsWindowVisible(form2));
     EXPECT_EQ(box->title, "设置");
+    EXPECT_EQ(box->buttons, ButtonCaptions(MB_YESNO));
     EXPECT_TRUE(AnswerMessageBox(box->hwnd, IDNO));
 }
 

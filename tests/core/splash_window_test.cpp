@@ -84,12 +84,13 @@ TEST_F(ToolTest, AltF4AsksAndNoKeepsTheTool) {
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->title, "退出程序");
     EXPECT_EQ(ask->text, "关闭程序将导致快捷键不可用，确定吗？\r\n隐藏本界面请点击窗口空白处！");
-    EXPECT_EQ(ask->buttons.size(), 2u);
+    EXPECT_EQ(ask->buttons, ButtonCaptions(MB_YESNO));
     ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDNO));
     auto hint = WaitForMessageBox(tool_.Pid());
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->title, "");
     EXPECT_EQ(hint->text, "你只要单击窗体的空白处即可隐藏窗体");
+    EXPECT_EQ(hint->buttons, ButtonCaptions(MB_OK));
     ASSERT_TRUE(AnswerMessageBox(hint->hwnd, IDOK));
     EXPECT_TRUE(tool_.Running());
     EXPECT_EQ(CountTrayIcons(), baseIcons_ + 1);
@@ -114,6 +115,7 @@ TEST_F(ToolTest, FirstRunAsksOnceWhateverTheAnswer) {
         ASSERT_TRUE(ask);
         EXPECT_EQ(ask->title, "设置");
         EXPECT_EQ(ask->text, "Velmo快捷小工具第一次运行，还未设置\r\n电子邮件服务器信息，请问立即设置吗？");
+        EXPECT_EQ(ask->buttons, ButtonCaptions(MB_YESNO));
         ASSERT_TRUE(AnswerMessageBox(ask->hwnd, answer));
         EXPECT_TRUE(
             WaitUntil([] { return platform::ReadSetting(platform::kSettingsApp, "Config", "Firstrun") == "yes"; }));

@@ -19,6 +19,7 @@
 #include "automation/label_fit.h"  // the overlap check
 #include "tests/core/tool_fixture.h"
 #include "tests/hotkeys/hotkey_editor_host.h"
+#include "tests/hotkeys/modifier_maps.h"
 #include "tests/hotkeys/recorder.h"
 
 namespace {
@@ -170,7 +171,8 @@ protected:
     }
 
     std::optional<MessageBoxInfo> Box(Ms limit = Ms(10000)) { return WaitForMessageBox(host_.Pid(), limit); }
-    // The next box must say this; it is answered with `answer`.
+    // The next box must say this; it is answered with `answer`. The editor's one two-button box, the
+    // clear-all question, asks 是/否; the others tell, with 确定.
     void ExpectBox(const std::string& text, const std::string& title, bool icon, size_t buttons, int answer = IDOK) {
         auto box = Box();
         ASSERT_TRUE(box) << "no box saying " << text;
@@ -178,6 +180,7 @@ protected:
         EXPECT_EQ(box->title, title);
         EXPECT_EQ(box->hasIcon, icon) << text;
         EXPECT_EQ(box->buttons.size(), buttons) << text;
+        EXPECT_EQ(box->buttons, ButtonCaptions(buttons == 2 ? MB_YESNO : MB_OK)) << text;
         ASSERT_TRUE(AnswerMessageBox(box->hwnd, answer));
     }
     void ExpectNoBox(Ms limit = Ms(1500), int line = __builtin_LINE()) {
@@ -241,12 +244,19 @@ TEST_F(HotkeyEditor, FirstOpeningShowsTheEditorsDefaultsOnEveryPage) {
         EXPECT_FALSE(Enabled(kIdPowLead + p.j));
         EXPECT_FALSE(Enabled(kIdPowKey + p.j));
     }
-    // The power list runs Alt, Shift, Ctrl; the program list Alt, Ctrl, Shift.
-    wchar_t entry[32] = {};
-    SendMessageW(Item(kIdPowLead), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
-    EXPECT_EQ(Narrow(entry), "Shift");
-    SendMessageW(Item(kIdRowLead), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
-    EXPECT_EQ(Narrow(entry), "Ctrl");
+    // The power list runs Alt, Shift, Ctrl; the program list Alt, Ctrl, Shift: each in the order of
+    // its modifier map, every entry.
+    auto entry = [&](int id, int i) {
+        wchar_t text[32] = {};
+        SendMessageW(Item(id), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        return Narrow(text);
+    };
+    EXPECT_EQ(SendMessageW(Item(kIdRowLead), CB_GETCOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessageW(Item(kIdPowLead), CB_GETCOUNT, 0, 0), 10);
+    for (const hktest::LeadRow& r : hktest::kLeadRows) {
+        EXPECT_EQ(entry(kIdRowLead, r.index), r.programCaption) << r.index;
+        EXPECT_EQ(entry(kIdPowLead, r.index), r.powerCaption) << r.index;
+    }
     EXPECT_FALSE(Visible(kIdAsk));
     EXPECT_FALSE(Checked(kIdAsk));
     Shot("hotkey_editor_page1.bmp");

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "hotkeys/HotkeyRegistration.h"
+#include "tests/hotkeys/modifier_maps.h"
 #include "tests/hotkeys/unit_fixture.h"
 
 namespace {
@@ -121,6 +122,21 @@ TEST_F(Registration, TableOfCases) {
             EXPECT_EQ(world_.boxes[b].title, "");
             EXPECT_EQ(world_.boxes[b].style, 64u);
         }
+    }
+}
+
+// Every index of both maps, on program slot 0 (key "0") and power slot 0 (F10).
+TEST_F(Registration, EachModifierIndexRegistersItsOwnFlags) {
+    for (const hktest::LeadRow& r : hktest::kLeadRows) {
+        SCOPED_TRACE(r.programCaption + std::string(" / ") + r.powerCaption);
+        Clean();
+        system_ = {};
+        const std::string index = std::to_string(r.index);
+        Load({{"0", "1"}, {"700", index}, {"5000", "1"}, {"6000", index}});
+        EXPECT_EQ(hotkeys::RegHk(), 1);
+        EXPECT_EQ(hotkeys::RegPowIe(), 1);
+        EXPECT_EQ(system_.registered,
+                  (std::map<int, Combo>{{HkId(0), {r.programFlags, 48}}, {PowId(0), {r.powerFlags, 121}}}));
     }
 }
 

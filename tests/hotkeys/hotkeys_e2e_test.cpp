@@ -73,7 +73,7 @@ TEST_F(HotkeysE2E, AskFirstOnlyWhenKjxwIsOne) {
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->title, "Hotkey start");
     EXPECT_EQ(ask->text, "Are you sure you want to start program asminimize\r\n" + Recorder() + "?");
-    EXPECT_EQ(ask->buttons.size(), 2u);
+    EXPECT_EQ(ask->buttons, ButtonCaptions(MB_YESNO));
     ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDNO));
     EXPECT_FALSE(StartsReach(1, Ms(1500)));
 

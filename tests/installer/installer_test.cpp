@@ -172,6 +172,9 @@ void UninstallAnswering(int answer) {
     PostMessageW(pages, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     HWND question = nullptr;
     ASSERT_TRUE(autom::WaitUntil([&] { return (question = ContactsQuestion()) != nullptr; }, kStartLimit));
+    auto asked = autom::ReadMessageBox(question);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->buttons, autom::ButtonCaptions(MB_YESNO));
     ASSERT_TRUE(autom::AnswerMessageBox(question, answer));
     ASSERT_TRUE(autom::WaitUntil([] { return !HasUninstallEntry(); }, kSetupLimit, Ms(100)));
     // The last page's close button.
@@ -311,6 +314,89 @@ TEST_F(SetupTest, ShortcutsRunWhatTheyPromise) {
         EXPECT_EQ(link->arguments, c.arguments);
         // The mail checker finds mail.wav by its bare name in the folder it was started from.
         EXPECT_TRUE(SamePath(link->workDir, c.workDir)) << link->workDir;
+    }
+}
+
+// A system program of this prefix, set aside for the test's span: gone, or replaced by the recorder,
+// which writes down each call (Wine's own icacls changes no right, so only the call can be checked).
+class StandIn {
+public:
+    StandIn(const std::string& name, bool record) : path_(autom::Widen(SystemFolder() + "\\" + name)) {
+        had_ = MoveFileExW(path_.c_str(), (path_ + L".saved").c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+        if (record) {
+            ok_ = CopyFileW(autom::Widen(autom::TestFolder() + "\\command_recorder.exe").c_str(), path_.c_str(),
+                            FALSE) != FALSE;
+        } else {
+            ok_ = GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+        }
+    }
+    ~StandIn() {
+        DeleteFileW(path_.c_str());
+        DeleteFileW((path_ + L".args").c_str());
+        if (had_) MoveFileExW((path_ + L".saved").c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    bool Ok() const { return ok_; }
+    // The command lines it was started with, one a line.
+    std::string Calls() const { return dbtest::ReadBytes(autom::Narrow(path_ + L".args")); }
+
+private:
+    std::wstring path_;
+    bool had_ = false, ok_ = false;
+};
+
+// Wine starts its own build of a system program whatever file stands in the system folder, unless
+// its overrides say to take the file (read at each start, unlike the environment's).
+class NativeFirst {
+public:
+    explicit NativeFirst(std::vector<std::wstring> programs) : programs_(std::move(programs)) {
+        for (const std::wstring& p : programs_) SetOverride(p, L"native");
+    }
+    ~NativeFirst() {
+        for (const std::wstring& p : programs_) SetOverride(p, nullptr);
+    }
+    NativeFirst(const NativeFirst&) = delete;
+    NativeFirst& operator=(const NativeFirst&) = delete;
+
+private:
+    static void SetOverride(const std::wstring& program, const wchar_t* order) {
+        HKEY k;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &k, nullptr) != ERROR_SUCCESS)
+            return;
+        if (order)
+            RegSetValueExW(k, program.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                           static_cast<DWORD>((wcslen(order) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(k, program.c_str());
+        RegCloseKey(k);
+    }
+    std::vector<std::wstring> programs_;
+};
+
+TEST_F(SetupTest, UsersMayChangeTheContactsFolder) {
+    const std::string data = ProgramFolder() + "\\data";
+    struct Case {
+        const char* what;
+        bool icacls;  // present, else only cacls
+        std::string call;
+    } cases[] = {
+        {"icacls", true,
+         '"' + SystemFolder() + "\\icacls.exe\" \"" + data + "\" /grant *S-1-5-32-545:(OI)(CI)M /T /C\n"},
+        {"cacls where there is no icacls", false,
+         '"' + SystemFolder() + "\\cacls.exe\" \"" + data + "\" /E /T /C /G Users:C\n"},
+    };
+    NativeFirst recorders({L"icacls.exe", L"cacls.exe"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveInstallation();
+        StandIn icacls("icacls.exe", c.icacls);
+        StandIn cacls("cacls.exe", !c.icacls);
+        ASSERT_TRUE(icacls.Ok() && cacls.Ok());
+        ASSERT_EQ(SilentSetup(), DWORD{0});
+        EXPECT_EQ(icacls.Calls() + cacls.Calls(), c.call);
     }
 }
 

@@ -102,6 +102,11 @@ TEST_F(Checker, DovecotMailWaiting) {
     EXPECT_TRUE(v.popupVisible);
     EXPECT_TRUE(v.topmost);
     EXPECT_EQ(v.countdown, 15);
+    // At its first show the pop-up stands in the middle of the screen.
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(mail::CheckerWindow(), &r));
+    EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1.0);
+    EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1.0);
     autom::PumpFor(autom::Ms(300));  // let the pop-up paint before the picture is taken
     autom::SaveScreenshot(mail::CheckerWindow(), autom::ArtifactPath("mail_popup.bmp"));
     EXPECT_EQ(autom::CutLabels(mail::CheckerWindow(), autom::OwnFontOf), std::vector<std::string>{});

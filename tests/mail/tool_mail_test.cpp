@@ -197,6 +197,7 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     auto question = WaitForMessageBox(tool_.Pid());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title, "设置");
+    EXPECT_EQ(question->buttons, ButtonCaptions(MB_YESNO));
     ASSERT_TRUE(AnswerMessageBox(question->hwnd, IDYES));
     ASSERT_TRUE(WaitUntil([&] { return Dialog() && IsWindowVisible(Dialog()); }, Ms(15000)));
     EXPECT_EQ(mailtest::FrontPage(Dialog()), 1);

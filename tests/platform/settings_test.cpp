@@ -99,6 +99,24 @@ TEST_F(SettingsStore, WriteReplacesWholeValue) {
     EXPECT_EQ(platform::ReadSetting(kTestApp, "Config", "HOST"), "a");
 }
 
+// The place every program of the suite and the setup program name literally, not through our constant.
+TEST(SettingsPlace, IsWhereTheOtherProgramsLookForIt) {
+    const wchar_t* key = L"Software\\VB and VBA Program Settings\\Zentri\\ZentriSettingsTest";
+    platform::WriteSetting(platform::kSettingsApp, "ZentriSettingsTest", "Probe", "写在这里");
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    wchar_t value[32] = {};
+    DWORD type = 0, bytes = sizeof value;
+    EXPECT_EQ(RegQueryValueExW(k, L"Probe", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_SZ});
+    EXPECT_EQ(platform::Narrow(value), "写在这里");
+    // And what another program writes there is read back.
+    RegSetValueExW(k, L"Other", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"42"), 3 * sizeof(wchar_t));
+    RegCloseKey(k);
+    EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "ZentriSettingsTest", "Other"), "42");
+    platform::DeleteSettingSection(platform::kSettingsApp, "ZentriSettingsTest");
+}
+
 // The typed registry reader, on raw values written beside the settings.
 class RegReader : public SettingsStore {
 protected:

@@ -188,13 +188,81 @@ TEST_F(MovieWindowTest, MovieFillsTheScreenOnTopLetterboxed) {
 }
 
 TEST_F(MovieWindowTest, KeyPressEndsAtOnce) {
-    savertest::Store({savertest::ReferenceMovie(kOverlaps), "1", "1", "100"});
-    Launch("/s");
-    HWND win = WaitWindow(saver::kMovieWindowClass);
-    ASSERT_TRUE(win);
-    ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win; }, Ms(5000)));
-    autom::PressKeys({}, 'A');
-    EXPECT_TRUE(Ended(kEndLimit));
+    // Key presses, not characters: most of these keys type nothing.
+    struct Row {
+        const char* name;
+        WORD key;
+    };
+    const Row rows[] = {{"A", 'A'},        {"F5", VK_F5},         {"Shift", VK_SHIFT}, {"Left", VK_LEFT},
+                        {"Down", VK_DOWN}, {"Delete", VK_DELETE}, {"Alt", VK_MENU}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        savertest::Store({savertest::ReferenceMovie(kOverlaps), "1", "1", "100"});
+        Launch("/s");
+        HWND win = WaitWindow(saver::kMovieWindowClass);
+        ASSERT_TRUE(win);
+        ASSERT_TRUE(autom::WaitUntil([&] { return GetForegroundWindow() == win; }, Ms(5000)));
+        autom::PressKeys({}, r.key);
+        EXPECT_TRUE(Ended(kEndLimit));
+        End();
+    }
+}
+
+// The colour the screen shows at a point.
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST_F(MovieWindowTest, LoopSettingRepeatsTheMovieOrHoldsItsLastFrame) {
+    // Two frames, the whole stage red and then blue, at 12 frames a second.
+    constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+    const std::vector<std::vector<uint8_t>> tags = {swftest::RectShape(1, 550 * 20, 400 * 20, 255, 0, 0),
+                                                    swftest::RectShape(2, 550 * 20, 400 * 20, 0, 0, 255),
+                                                    swftest::Place(1, 1, 0, 0),
+                                                    swftest::ShowFrame(),
+                                                    swftest::Remove(1),
+                                                    swftest::Place(1, 2, 0, 0),
+                                                    swftest::ShowFrame()};
+    const std::vector<uint8_t> bytes = swftest::Movie(550, 400, 2, tags);
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::string movie = autom::Narrow(tmp) + "glimora-two-colours.swf";
+    {
+        std::ofstream out(autom::Widen(movie).c_str(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    struct Row {
+        const char* loop;
+        bool repeats;
+    };
+    for (const Row& r : {Row{"0", false}, Row{"1", true}}) {
+        SCOPED_TRACE(std::string("loop \"") + r.loop + '"');
+        savertest::Store({movie, "1", r.loop, "100"});
+        Launch("/s");
+        ASSERT_TRUE(WaitWindow(saver::kMovieWindowClass));
+        const int cx = GetSystemMetrics(SM_CXSCREEN) / 2, cy = GetSystemMetrics(SM_CYSCREEN) / 2;
+        // Watched for about 30 frames: red again after blue only when the movie starts over.
+        bool blue = false, redAfterBlue = false;
+        COLORREF last = CLR_INVALID;
+        autom::WaitUntil(
+            [&] {
+                last = ScreenPixel(cx, cy);
+                blue = blue || last == kBlue;
+                redAfterBlue = redAfterBlue || (blue && last == kRed);
+                return false;
+            },
+            Ms(2500), Ms(10));
+        EXPECT_TRUE(blue) << "the last frame never showed";
+        EXPECT_EQ(redAfterBlue, r.repeats);
+        if (!r.repeats) {
+            EXPECT_EQ(last, kBlue) << "not held on the last frame";
+        }
+        End();
+    }
+    DeleteFileW(autom::Widen(movie).c_str());
 }
 
 TEST_F(MovieWindowTest, ThresholdZeroEndsAtTheFirstTick) {

@@ -77,7 +77,10 @@ TEST_F(Shipped, TrayToolShowsItsIconRunsAHotkeyAndKeepsTheDistance) {
         [&] {
             if (HWND box = FindTopWindow("#32770", {}, tool.Pid(), true); box && !asked) {
                 auto info = ReadMessageBox(box);
-                if (info && info->title == "设置" && !info->buttons.empty()) asked = AnswerMessageBox(box, IDNO);
+                if (info && info->title == "设置" && !info->buttons.empty()) {
+                    EXPECT_EQ(info->buttons, ButtonCaptions(MB_YESNO));
+                    asked = AnswerMessageBox(box, IDNO);
+                }
             }
             return asked && CountTrayIcons() == baseIcons + 1;
         },
@@ -99,6 +102,7 @@ TEST_F(Shipped, TrayToolShowsItsIconRunsAHotkeyAndKeepsTheDistance) {
     auto ask = WaitForMessageBox(tool.Pid(), kStepLimit);
     ASSERT_TRUE(ask);
     EXPECT_EQ(ask->title, "退出程序");
+    EXPECT_EQ(ask->buttons, ButtonCaptions(MB_YESNO));
     ASSERT_TRUE(AnswerMessageBox(ask->hwnd, IDYES, kStepLimit));
     EXPECT_TRUE(tool.Wait(kStepLimit));
     EXPECT_EQ(platform::ReadSetting(platform::kSettingsApp, "Config", core::kCurrentDistanceKey), "945");

@@ -71,6 +71,21 @@ TEST_F(XpButtonTest, ClicksReachTheParentWithTheirIds) {
     EXPECT_EQ(state_.clicks.size(), 4u);
 }
 
+TEST_F(XpButtonTest, SpaceAndEnterPressTheFocusedButton) {
+    struct Row {
+        const char* name;
+        WPARAM key;
+    };
+    for (const Row& r : {Row{"Space", VK_SPACE}, Row{"Enter", VK_RETURN}}) {
+        SCOPED_TRACE(r.name);
+        state_.clicks.clear();
+        SetFocus(other_.Hwnd());
+        SendMessageW(other_.Hwnd(), WM_KEYDOWN, r.key, 0);
+        SendMessageW(other_.Hwnd(), WM_KEYUP, r.key, 0);
+        EXPECT_EQ(state_.clicks, std::vector<int>{102});
+    }
+}
+
 TEST_F(XpButtonTest, DisabledButtonIgnoresClicksUntilEnabled) {
     ok_.Enable(false);
     EXPECT_FALSE(ok_.Enabled());
