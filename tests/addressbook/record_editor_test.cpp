@@ -530,6 +530,23 @@ TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) 
     EXPECT_TRUE(InAddMode());
 }
 
+// Another program empties the table while a record shows: each browsing button then prompts to add.
+TEST_F(EditorTest, BrowsingATableEmptiedMeanwhilePromptsToAdd) {
+    for (int id : {kIdFirst, kIdPrevious, kIdNext, kIdLast}) {
+        SCOPED_TRACE(id);
+        AddRows({{"1", "one"}, {"2", "two"}});
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Text(kIdNumberBox), "1");
+        Exec("DELETE FROM adddata");
+        autom::MessageBoxInfo prompt = ClickForBox(id);
+        ExpectBox(prompt, kNoRecords, "注意");
+        Answer(prompt, IDOK);
+        EXPECT_TRUE(InAddMode());
+        EXPECT_EQ(Box(1), "");
+        End(app_);
+    }
+}
+
 TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {
     AddRows({{"1", "one"}, {"2", "two"}});
     ASSERT_TRUE(Start());
