@@ -85,12 +85,12 @@ awk -v count="$count" -v size="$size" '
   END {
     printf "\nstarts and rest, %d contacts, medians of alternating runs (%d starts, %d rests, %d CPU rests)\n", count, runs["start-ours"], runs["rest-ours"], runs["cpu-ours"]
     printf "%-44s %9s %9s %7s %8s\n", "row", "ours", "floor", "ratio", "target"
-    row("Linvora start until the editor is painted (ms)", median("start-ours", "ms"), median("start-floor", "ms"), 1.5)
+    row("Linvora start until the editor is painted (ms)", median("start-ours", "ms"), median("start-floor", "ms"), 1.3)
     row("Zentri at rest after the splash, private (MB)", median("rest-ours", "private"), median("rest-floor", "private"), 1.3)
     o = median("cpu-ours", "ticks"); f = median("cpu-floor", "ticks")
     printf "%-44s %9.1f %9.1f %7s %8s %s\n", "Zentri at rest, CPU over 20 s (ticks)", o, f, "+" (o - f), "<= +2", o - f <= 2 ? "met" : "MISSED"
     printf "beside floors that also load the common controls library (Wine'"'"'s own cost for it, for reference):\n"
-    row("  Linvora start (ms)", median("start-ours", "ms"), median("start-comctl", "ms"), 1.5)
+    row("  Linvora start (ms)", median("start-ours", "ms"), median("start-comctl", "ms"), 1.3)
     row("  Zentri at rest, private (MB)", median("rest-ours", "private"), median("rest-comctl", "private"), 1.3)
     printf "%-44s %9.1f (32-bit, as shipped)\n", "shipped Zentri.exe (KB)", size / 1024
   }' "$work/runs.txt"
