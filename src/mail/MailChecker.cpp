@@ -264,7 +264,7 @@ void Check(FrmMain& f) {
     a.popup = count > 0 || CheckerState.NotifyEmpty;
     CheckerState.NotifyEmpty = true;
     f.announcement = std::move(a);
-    PostMessageW(f.hwnd, kMsgAnnounce, 0, 0);
+    if (!PostMessageW(f.hwnd, kMsgAnnounce, 0, 0)) Announce(f);  // a full queue: shown at once
 }
 
 void mnuOptionsCheckNow_Click(FrmMain& f) {
