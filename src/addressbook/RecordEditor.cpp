@@ -828,7 +828,10 @@ bool MakeLateControl(Form5& f) {
     }
     if (made && after) SetWindowPos(made, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (made) f.lastLate = made;
-    return f.lateMade < kLateControls;
+    if (f.lateMade < kLateControls) return true;
+    SetPropW(f.hwnd, kEditorReadyProperty, reinterpret_cast<HANDLE>(1));
+    platform::Mark("linvora other pages made");
+    return false;
 }
 
 void CompleteControls(Form5& f) {
@@ -839,10 +842,7 @@ void CompleteControls(Form5& f) {
 // One at each tick: the painted window answers at once all the while, and a click that comes first
 // has them all made before it acts (CompleteControls).
 void MakeLateControlAtTick(Form5& f) {
-    if (!MakeLateControl(f)) {
-        KillTimer(f.hwnd, kLateControlsTimer);
-        platform::Mark("linvora other pages made");
-    }
+    if (!MakeLateControl(f)) KillTimer(f.hwnd, kLateControlsTimer);
 }
 
 // The state before the first record shows.
@@ -875,6 +875,7 @@ LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
+            RemovePropW(hwnd, kEditorReadyProperty);
             Form_QueryUnload(f);
             PostQuitMessage(0);
             return 0;

@@ -140,9 +140,9 @@ protected:
         return win_ != nullptr && Whole();
     }
 
-    // The other two pages follow the first paint; the business mail button is made last.
+    // The other two pages follow the first paint; the window says when they are all there.
     bool Whole() const {
-        return autom::WaitUntil([&] { return GetDlgItem(win_, kIdBusinessMail) != nullptr; }, kStartLimit);
+        return autom::WaitUntil([&] { return GetPropW(win_, kEditorReadyProperty) != nullptr; }, kStartLimit);
     }
 
     static void End(autom::Process& p) {
@@ -325,6 +325,27 @@ TEST_F(EditorTest, PagesAskedForAtOnceShowTheRecord) {
     ASSERT_TRUE(ModifyFirstName("uno"));
     EXPECT_EQ(StoredField("1", "company"), "acme");
     EXPECT_EQ(StoredField("1", "fam"), "kin");
+}
+
+// Once the window says it is ready, every control of the three pages is found by its id, and the
+// other two pages' boxes hold the record's fields.
+TEST_F(EditorTest, EveryControlIsFoundByItsIdOnceTheWindowIsReady) {
+    AddRows({{"1", "one"}});
+    Exec("UPDATE adddata SET company = 'acme', fam = 'kin'");
+    ASSERT_TRUE(Start());
+    for (int i = 1; i <= 39; ++i) EXPECT_NE(Item(FieldBoxId(i)), nullptr) << "box " << i;
+    const int ids[] = {kIdNumberBox,      kIdSexList,      kIdZodiacList,    kIdStarSignList,
+                       kIdCategoryList,   kIdFind,         kIdAdd,           kIdSaveOrModify,
+                       kIdDeleteOrCancel, kIdClearFields,  kIdPageButton,    kIdPageButton + 1,
+                       kIdPageButton + 2, kIdSetNumber,    kIdViewMode,      kIdFirst,
+                       kIdPrevious,       kIdNext,         kIdLast,          kIdQuickView,
+                       kIdBusinessWeb,    kIdPersonalMail, kIdPersonalWeb,   kIdBusinessMail,
+                       kIdQuickViewLabel, kIdPageFrame,    kIdPageFrame + 1, kIdPageFrame + 2};
+    for (int id : ids) EXPECT_NE(Item(id), nullptr) << id;
+    EXPECT_EQ(Box(1), "one");
+    EXPECT_EQ(Box(16), "acme");
+    EXPECT_EQ(Box(39), "kin");
+    EXPECT_FALSE(IsWindowVisible(Item(FieldBoxId(16))));
 }
 
 // Every page's tab order, walked around once each way from its first box; the multi-line boxes
