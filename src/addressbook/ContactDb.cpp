@@ -22,7 +22,7 @@ struct ValueFree {
 };
 using Value = std::unique_ptr<sqlite3_value, ValueFree>;
 
-using Row = std::array<std::optional<std::string>, kFieldCount>;
+using Row = TableCursor::Fields;
 
 Stmt Prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
@@ -78,10 +78,32 @@ void NoteStepError(sqlite3* db, int rc) {
 
 bool IsDamaged(sqlite3* db) { return DamagedFiles().count(FileOf(db)) != 0; }
 
+// A statement made at its first use: opening a cursor makes only what showing the first row needs.
+// A statement that cannot be made reads as null, which the engine's calls refuse (a step reports
+// misuse, remembered as an error of the operation).
+class LazyStmt {
+public:
+    void Set(sqlite3* db, std::string sql) {
+        db_ = db;
+        sql_ = std::move(sql);
+        stmt_.reset();
+    }
+    sqlite3_stmt* get() {
+        if (!stmt_ && db_) stmt_ = Prepare(db_, sql_);
+        return stmt_.get();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string sql_;
+    Stmt stmt_;
+};
+
 class Resetter {
 public:
     explicit Resetter(sqlite3_stmt* s) : s_(s) {}
     ~Resetter() {
+        if (!s_) return;
         sqlite3_reset(s_);
         sqlite3_clear_bindings(s_);
     }
@@ -163,13 +185,15 @@ void Connection::MapForReading(int64_t bytes) {
 // ---- TableCursor ----
 
 struct TableCursor::Impl {
+    // A position statement's columns: rowid, number, then the fields.
+    static constexpr int kLandedFields = 2;
     enum class Pos { Nowhere, BeforeFirst, At, AfterLast };
     enum class Target { None, Adding, Editing };
 
     sqlite3* db = nullptr;
-    Stmt first, last, seek, at, row, count, any, dataVersion, insert, update, remove;
-    Stmt nextAfter, nextNullAfter, firstNotNull;
-    Stmt prevBefore, prevNullBefore, lastNull;
+    LazyStmt first, last, seek, at, row, count, any, dataVersion, insert, update, remove;
+    LazyStmt nextAfter, nextNullAfter, firstNotNull;
+    LazyStmt prevBefore, prevNullBefore, lastNull;
 
     Pos pos = Pos::Nowhere;
     bool current = false;  // the row at the position exists (not deleted)
@@ -206,47 +230,38 @@ struct TableCursor::Impl {
 
     void Start() { failed = false; }
 
-    bool Prepare() {
+    // The statements' texts; each is made at its first use.
+    void Prepare() {
         std::string fields = FieldList();
         const std::string order = " ORDER BY number, rowid LIMIT 1";
         const std::string orderDesc = " ORDER BY number DESC, rowid DESC LIMIT 1";
-        const std::string sel = "SELECT rowid, number FROM adddata";
-        first = addressbook::Prepare(db, sel + order);
-        last = addressbook::Prepare(db, sel + orderDesc);
-        seek = addressbook::Prepare(db, sel + " WHERE number = ?1" + order);
-        at = addressbook::Prepare(db, sel + " WHERE rowid = ?1");
+        // Each move reads the row it lands on in the same step: a shown record costs one statement.
+        const std::string sel = "SELECT rowid, number, " + fields + " FROM adddata";
+        first.Set(db, sel + order);
+        last.Set(db, sel + orderDesc);
+        seek.Set(db, sel + " WHERE number = ?1" + order);
+        at.Set(db, sel + " WHERE rowid = ?1");
         // Rows with a null number come first; from a non-null number one row-value range reaches
         // the neighbour (the index holds the rowid after the number).
-        nextAfter = addressbook::Prepare(db, sel + " WHERE (number, rowid) > (?1, ?2)" + order);
-        nextNullAfter = addressbook::Prepare(db, sel + " WHERE number IS NULL AND rowid > ?1 ORDER BY rowid LIMIT 1");
-        firstNotNull = addressbook::Prepare(db, sel + " WHERE number IS NOT NULL" + order);
-        prevBefore = addressbook::Prepare(db, sel + " WHERE (number, rowid) < (?1, ?2)" + orderDesc);
-        prevNullBefore =
-            addressbook::Prepare(db, sel + " WHERE number IS NULL AND rowid < ?1 ORDER BY rowid DESC LIMIT 1");
-        lastNull = addressbook::Prepare(db, sel + " WHERE number IS NULL ORDER BY rowid DESC LIMIT 1");
-        row = addressbook::Prepare(db, "SELECT " + fields + " FROM adddata WHERE rowid = ?1");
-        count = addressbook::Prepare(db, "SELECT count(*) FROM adddata");
-        any = addressbook::Prepare(db, "SELECT 1 FROM adddata LIMIT 1");
-        dataVersion = addressbook::Prepare(db, "PRAGMA data_version");
+        nextAfter.Set(db, sel + " WHERE (number, rowid) > (?1, ?2)" + order);
+        nextNullAfter.Set(db, sel + " WHERE number IS NULL AND rowid > ?1 ORDER BY rowid LIMIT 1");
+        firstNotNull.Set(db, sel + " WHERE number IS NOT NULL" + order);
+        prevBefore.Set(db, sel + " WHERE (number, rowid) < (?1, ?2)" + orderDesc);
+        prevNullBefore.Set(db, sel + " WHERE number IS NULL AND rowid < ?1 ORDER BY rowid DESC LIMIT 1");
+        lastNull.Set(db, sel + " WHERE number IS NULL ORDER BY rowid DESC LIMIT 1");
+        row.Set(db, "SELECT " + fields + " FROM adddata WHERE rowid = ?1");
+        count.Set(db, "SELECT count(*) FROM adddata");
+        any.Set(db, "SELECT 1 FROM adddata LIMIT 1");
+        dataVersion.Set(db, "PRAGMA data_version");
         std::string marks;
         std::string sets;
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             marks += (i ? ", ?" : "?") + std::to_string(i + 1);
             sets += (i ? ", \"" : "\"") + std::string(kFields[i]) + "\" = ?" + std::to_string(i + 1);
         }
-        insert = addressbook::Prepare(db, "INSERT INTO adddata (" + fields + ") VALUES (" + marks + ")");
-        update = addressbook::Prepare(
-            db, "UPDATE adddata SET " + sets + " WHERE rowid = ?" + std::to_string(kFieldCount + 1));
-        remove = addressbook::Prepare(db, "DELETE FROM adddata WHERE rowid = ?1");
-        for (const Stmt* s :
-             {&first, &last, &seek, &at, &nextAfter, &nextNullAfter, &firstNotNull, &prevBefore, &prevNullBefore,
-              &lastNull, &row, &count, &any, &dataVersion, &insert, &update, &remove}) {
-            if (!*s) {
-                error = sqlite3_errmsg(db);
-                return false;
-            }
-        }
-        return true;
+        insert.Set(db, "INSERT INTO adddata (" + fields + ") VALUES (" + marks + ")");
+        update.Set(db, "UPDATE adddata SET " + sets + " WHERE rowid = ?" + std::to_string(kFieldCount + 1));
+        remove.Set(db, "DELETE FROM adddata WHERE rowid = ?1");
     }
 
     // Runs a position query; on a row the cursor stands there. False (position unchanged) when none.
@@ -258,8 +273,24 @@ struct TableCursor::Impl {
         pos = Pos::At;
         current = true;
         bof = eof = false;
-        rowLoaded = false;
+        TakeRow(s, kLandedFields);
         return true;
+    }
+
+    // The fields from column `first` on; each text keeps its buffer from the last row read.
+    void TakeRow(sqlite3_stmt* s, int first) {
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            int c = first + static_cast<int>(i);
+            std::optional<std::string>& field = rowData[i];
+            if (sqlite3_column_type(s, c) == SQLITE_NULL) {
+                field.reset();
+                continue;
+            }
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            if (!field) field.emplace();
+            field->assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+        }
+        rowLoaded = true;
     }
 
     void LandNowhere(Pos where) {
@@ -337,8 +368,7 @@ struct TableCursor::Impl {
             }
             return false;
         }
-        for (std::size_t i = 0; i < kFieldCount; ++i) rowData[i] = ColumnText(row.get(), static_cast<int>(i));
-        rowLoaded = true;
+        TakeRow(row.get(), 0);
         return true;
     }
 
@@ -388,7 +418,7 @@ bool TableCursor::Open(Connection& db) {
     if (!db.IsOpen()) return false;
     auto impl = std::make_unique<Impl>();
     impl->db = db.Raw();
-    if (!impl->Prepare()) return false;
+    impl->Prepare();
     impl_ = std::move(impl);
     MoveFirst();
     return !impl_->failed;
@@ -479,6 +509,11 @@ std::optional<std::string> TableCursor::FieldValue(std::string_view name) {
 }
 
 std::string TableCursor::Field(std::string_view name) { return FieldValue(name).value_or(std::string()); }
+
+const TableCursor::Fields* TableCursor::CurrentRow() {
+    if (!impl_ || !impl_->LoadRow()) return nullptr;
+    return &impl_->rowData;
+}
 
 void TableCursor::AddNew() {
     if (!impl_) return;

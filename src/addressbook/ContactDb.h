@@ -3,12 +3,15 @@
 // Each window owns a Connection and a TableCursor; the search window also a QueryDef, whose
 // listings it reads row by row with a RowReader. Every move of a table cursor is one indexed statement, so the table is
 // never read whole and never held in memory.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "addressbook/ContactRecord.h"
 
 struct sqlite3;
 
@@ -91,6 +94,11 @@ public:
 
     // A field of the current row: a database null (or no current row) reads as empty text.
     std::string Field(std::string_view name);
+    // Every field of the current row in kFields order (a database null is nullopt), as the move read
+    // it; null when no row is current or the row cannot be read (see Failed()). Valid until the
+    // next move, seek or write.
+    using Fields = std::array<std::optional<std::string>, kFieldCount>;
+    const Fields* CurrentRow();
     // The same, telling a null apart (nullopt).
     std::optional<std::string> FieldValue(std::string_view name);
 

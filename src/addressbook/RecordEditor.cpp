@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "platform/SettingsKeys.h"
 #include "platform/ProgramStart.h"
+#include "platform/TimedMarks.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WindowState.h"
 #include "platform/Utf.h"
@@ -211,6 +212,10 @@ struct Form5 {
 
 void SetText(HWND h, const std::string& text) { SetWindowTextW(h, platform::Widen(text).c_str()); }
 
+// A box that already shows the text is left alone: a move to a record with the same field (often
+// empty) costs no change, no notification and no repaint of that box.
+void SetTextIfChanged(HWND h, const std::string& text) { platform::SetTextIfChanged(h, platform::Widen(text)); }
+
 // Message boxes are modal to the window once it shows; before that they stand alone.
 int Ask(Form5& f, const char* text, unsigned style, const char* title) {
     HWND owner = IsWindowVisible(f.hwnd) ? f.hwnd : nullptr;
@@ -226,14 +231,15 @@ HWND ControlOf(Form5& f, std::size_t field) {
 // A field's text, kept until its box exists when its page is not made yet.
 void SetFieldText(Form5& f, std::size_t field, const std::string& text) {
     if (HWND box = ControlOf(f, field))
-        SetText(box, text);
+        SetTextIfChanged(box, text);
     else
         f.waitingText[field] = text;
 }
 
 void SetBorder(HWND h, bool border) {
-    LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-    style = border ? (style | WS_BORDER) : (style & ~static_cast<LONG_PTR>(WS_BORDER));
+    LONG_PTR was = GetWindowLongPtrW(h, GWL_STYLE);
+    if (((was & WS_BORDER) != 0) == border) return;  // no frame change: nothing to recompute or repaint
+    LONG_PTR style = border ? (was | WS_BORDER) : (was & ~static_cast<LONG_PTR>(WS_BORDER));
     SetWindowLongPtrW(h, GWL_STYLE, style);
     SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     InvalidateRect(h, nullptr, TRUE);
@@ -254,22 +260,27 @@ bool ReadFailed(Form5& f) { return ReadFailed(f, f.table); }
 
 // Shows fields first to last of the current row, all or none; false when the row cannot be read.
 bool ShowFields(Form5& f, std::size_t first) {
-    std::array<std::string, kFieldCount> values;
-    for (std::size_t i = first; i < kFieldCount; ++i) values[i] = f.table.Field(kFields[i]);
+    const TableCursor::Fields* row = f.table.CurrentRow();
     if (ReadFailed(f)) return false;
+    const std::string none;
     for (std::size_t i = first; i < kFieldCount; ++i) {
-        SetFieldText(f, i, values[i]);
-        if (values[i].find('\0') != std::string::npos)
-            f.whole[i] = std::move(values[i]);
+        const std::string& value = row && (*row)[i] ? *(*row)[i] : none;
+        SetFieldText(f, i, value);
+        if (value.find('\0') != std::string::npos)
+            f.whole[i] = value;
         else
             f.whole[i].reset();
     }
     return true;
 }
 
+// A row the cursor stands on was read with the move, so the table is not empty: only without one
+// is the table asked.
 void ShowRecord(Form5& f) {
-    bool empty = f.table.IsEmpty();
-    if (ReadFailed(f) || empty) return;
+    if (!f.table.HasCurrent()) {
+        bool empty = f.table.IsEmpty();
+        if (ReadFailed(f) || empty) return;
+    }
     ShowFields(f, 0);
 }
 
@@ -284,7 +295,7 @@ std::string TextToStore(Form5& f, std::size_t i) {
 
 void ClearFields(Form5& f) {
     for (int i = 1; i <= kBoxCount; ++i) SetFieldText(f, FieldOfBox(i), "");
-    for (HWND list : f.lists) SetText(list, "");
+    for (HWND list : f.lists) SetTextIfChanged(list, "");
     for (std::size_t i = 1; i < kFieldCount; ++i) f.whole[i].reset();
 }
 
@@ -334,18 +345,24 @@ void SetCheck1(Form5& f, bool on) {
     Check1_Click(f);
 }
 
+// Shows or hides a control unless it already stands so (its own flag, whatever its parent's).
+void ShowControl(HWND c, bool show) {
+    if (!c || ((GetWindowLongPtrW(c, GWL_STYLE) & WS_VISIBLE) != 0) == show) return;
+    ShowWindow(c, show ? SW_SHOW : SW_HIDE);
+}
+
 void optBTN_Click(Form5& f, int index) {
     f.page = index;
-    ShowWindow(f.frames[static_cast<std::size_t>(index)], SW_SHOW);
-    for (HWND c : f.pageControls[static_cast<std::size_t>(index)]) ShowWindow(c, SW_SHOW);
+    ShowControl(f.frames[static_cast<std::size_t>(index)], true);
+    for (HWND c : f.pageControls[static_cast<std::size_t>(index)]) ShowControl(c, true);
     // The quick-view label and button belong to the first page, and show only in view mode.
     bool quickView = index == 0 && f.mode == Mode::View;
     ShowWindow(f.quickViewLabel, quickView ? SW_SHOW : SW_HIDE);
     f.quickView.Show(quickView);
     for (int p = 0; p < kPages; ++p) {
         if (p == index) continue;
-        ShowWindow(f.frames[static_cast<std::size_t>(p)], SW_HIDE);
-        for (HWND c : f.pageControls[static_cast<std::size_t>(p)]) ShowWindow(c, SW_HIDE);
+        ShowControl(f.frames[static_cast<std::size_t>(p)], false);
+        for (HWND c : f.pageControls[static_cast<std::size_t>(p)]) ShowControl(c, false);
     }
     SetFocus(f.txt[static_cast<std::size_t>(kFirstBox[static_cast<std::size_t>(index)])]);
 }
@@ -413,9 +430,9 @@ void Command6_Click(Form5& f) {
         SetFocus(f.txt[static_cast<std::size_t>(kFirstBox[static_cast<std::size_t>(f.page)])]);
 }
 
-// Browsing: 首纪录, 前纪录, 后纪录, 尾纪录.
+// Browsing: 首纪录, 前纪录, 后纪录, 尾纪录. The move comes first: a row it lands on shows that the
+// table is not empty, so only a move that lands on none asks, and an empty table prompts as before.
 void Browse(Form5& f, int button) {
-    if (PromptIfEmpty(f)) return;
     switch (button) {
         case 1:
             f.table.MoveFirst();
@@ -433,6 +450,7 @@ void Browse(Form5& f, int button) {
             break;
     }
     if (ReadFailed(f)) return;
+    if (!f.table.HasCurrent() && PromptIfEmpty(f)) return;
     ShowRecord(f);
 }
 
@@ -813,7 +831,10 @@ bool MakeLateControl(Form5& f) {
     }
     if (made && after) SetWindowPos(made, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (made) f.lastLate = made;
-    return f.lateMade < kLateControls;
+    if (f.lateMade < kLateControls) return true;
+    SetPropW(f.hwnd, kEditorReadyProperty, reinterpret_cast<HANDLE>(1));
+    platform::Mark("linvora other pages made");
+    return false;
 }
 
 void CompleteControls(Form5& f) {
@@ -857,6 +878,7 @@ LRESULT OwnMessages(Form5& f, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
+            RemovePropW(hwnd, kEditorReadyProperty);
             Form_QueryUnload(f);
             PostQuitMessage(0);
             return 0;
@@ -877,6 +899,7 @@ Form5* Form_Load() {
     auto state = std::make_unique<Form5>();
     Form5* f = state.get();
     bool opened = f->db.Open(DatabasePath(platform::ProgramFolder()));
+    platform::Mark("linvora database opened");
     // The count at start reads the whole number index: through the map it is a third of the time.
     if (opened) f->db.MapForReading(kEditorReadMapBytes);
     if (!opened || !f->table.Open(f->db) || !CanCount(f->table) || !f->lookup.Open(f->db)) {
@@ -884,6 +907,7 @@ Form5* Form_Load() {
         platform::MsgBox(kDatabaseUnavailable, MB_ICONERROR, std::string(kErrorTitle));
         return nullptr;
     }
+    platform::Mark("linvora table open and counted");
     Form5* raw = f;
     f->skin.Spec() = skin::SkinSpec{.widthTwips = kWidthTwips,
                                     .heightTwips = kHeightTwips,
@@ -899,28 +923,35 @@ Form5* Form_Load() {
     skin::RegisterSkinClass(kRecordEditorClass, WndProc, icon);
     auto create = [](Form5* s) { return skin::CreateSkinWindow(kRecordEditorClass, s->skin.Spec(), s); };
     if (!platform::CreateWithState(std::move(state), create)) return nullptr;
+    platform::Mark("linvora skinned window made");
     CreateControls(*f);
+    platform::Mark("linvora first page made");
     SetStartState(*f);
     ClearFields(*f);
     FillLists(*f);
     if (f->table.IsEmpty()) PromptAddWhenEmpty(*f);
     ShowRecord(*f);
+    platform::Mark("linvora start state and first record");
     return f;
 }
 
 }  // namespace
 
 int RunAddressBook() {
+    platform::Mark("linvora entry");
     std::optional<platform::UniqueHandle> instance =
         platform::StartProgram(kRecordEditorCaption, L"Linvora", kAlreadyRunning, kAttention);
     if (!instance) return 0;
+    platform::Mark("linvora single instance");
 
     Form5* f = Form_Load();
     if (!f) return 0;
     HWND hwnd = f->hwnd;
     platform::TakeDialogKeys(hwnd);
     ShowWindow(hwnd, SW_SHOW);
+    platform::Mark("linvora shown");
     UpdateWindow(hwnd);
+    platform::Mark("linvora painted");
     SetFocus(f->txt[1]);
     SetTimer(hwnd, kLateControlsTimer, USER_TIMER_MINIMUM, nullptr);
     return platform::RunMessageLoop();

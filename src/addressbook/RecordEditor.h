@@ -57,6 +57,11 @@ enum EditorControl : int {
 // The id of field box txt(i), i = 1 to 39.
 constexpr int FieldBoxId(int i) { return kIdNumberBox + i; }
 
+// The window carries this property once every control of its three pages exists: the first page
+// is made before the first paint, the other two just after it. Automation that looks controls up
+// by id waits for it.
+inline constexpr const wchar_t* kEditorReadyProperty = L"ready";
+
 // The whole program: single-instance test, database, window, message loop. Returns the exit code.
 int RunAddressBook();
 

@@ -20,24 +20,33 @@ namespace {
 constexpr skin::TwipsRect kLabelTwips = {.left = 4500, .top = 3690, .width = 1560, .height = 240};
 constexpr UINT_PTR kLabelSubclass = 1;
 
-// Label1 owns its font; it goes with the label. It takes its own clicks (SS_NOTIFY), so a click on
-// the reading is not a click on the window's empty area.
+// What every tick needs, found once while Label1 lives: the label itself (a search among the
+// window's children asks Wine's server at every call) and an information context on the display,
+// whose pixels per inch a tick reads without taking and giving back a screen DC.
+struct TickTools {
+    HWND label = nullptr;
+    HDC screenInfo = nullptr;
+};
+TickTools Tools;
+
+// Label1 owns its font and the tick's tools; they go with the label. It takes its own clicks
+// (SS_NOTIFY), so a click on the reading is not a click on the window's empty area.
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR font) {
     if (msg == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, LabelProc, id);
         DeleteObject(reinterpret_cast<HFONT>(font));
+        if (Tools.label == hwnd) {
+            if (Tools.screenInfo) DeleteDC(Tools.screenInfo);
+            Tools = {};
+        }
     }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-void CALLBACK TmrSys_Timer(HWND mainWindow, UINT, UINT_PTR, DWORD) {
+// The reading is shown only when it changed: at rest a tick is one cursor query and arithmetic.
+void CALLBACK TmrSys_Timer(HWND, UINT, UINT_PTR, DWORD) {
     std::string shown = TickOdometer(Odo, CursorPosition(), ScreenTwipsPerPixel(), UserDecimalSeparator());
-    HWND label = GetDlgItem(mainWindow, IDC_ODO_READING);
-    if (!label) return;
-    wchar_t now[64] = {};
-    GetWindowTextW(label, now, 64);
-    std::wstring text = platform::Widen(shown);
-    if (text != now) SetWindowTextW(label, text.c_str());
+    platform::SetTextIfChanged(Tools.label, platform::Widen(shown));
 }
 
 }  // namespace
@@ -53,6 +62,8 @@ void CreateOdoLabel(HWND mainWindow) {
         return;
     }
     SetWindowFont(label, font, FALSE);
+    if (Tools.screenInfo) DeleteDC(Tools.screenInfo);
+    Tools = {label, CreateICW(L"DISPLAY", nullptr, nullptr, nullptr)};
 }
 
 void InitMouse(HWND mainWindow) {
@@ -84,13 +95,19 @@ std::optional<OdoPoint> CursorPosition() {
 }
 
 TwipsPerPixel ScreenTwipsPerPixel() {
-    platform::WindowDc screen(nullptr);
     TwipsPerPixel tpp;
-    if (!screen.get()) return tpp;
-    int dpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);
-    int dpiY = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    if (dpiX > 0) tpp.x = 1440.0 / dpiX;
-    if (dpiY > 0) tpp.y = 1440.0 / dpiY;
+    auto read = [&tpp](HDC dc) {
+        int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+        int dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+        if (dpiX > 0) tpp.x = 1440.0 / dpiX;
+        if (dpiY > 0) tpp.y = 1440.0 / dpiY;
+    };
+    if (Tools.screenInfo) {
+        read(Tools.screenInfo);
+        return tpp;
+    }
+    platform::WindowDc screen(nullptr);
+    if (screen.get()) read(screen.get());
     return tpp;
 }
 

@@ -85,17 +85,23 @@ const PanelLabel kStatusLabels[] = {
     {IDC_PANEL_DATE, "date", {4500, 4170, 1560, 240}},
 };
 
-void SetIfChanged(HWND label, const std::wstring& text) {
-    if (label && platform::WindowTextWide(label) != text) SetWindowTextW(label, text.c_str());
-}
+// The clock's two labels, found once: a search among the window's children asks Wine's server at
+// every call, and the clock ticks every second for the life of the tool.
+struct ClockLabels {
+    HWND main = nullptr;
+    HWND time = nullptr;
+    HWND date = nullptr;
+};
+ClockLabels Clock;
 
-// The time and the date in the user's regional formats.
+// The time and the date in the user's regional formats; a label is written only when its text changes.
 void CALLBACK Timer3_Timer(HWND main, UINT, UINT_PTR, DWORD) {
+    if (Clock.main != main) Clock = {main, GetDlgItem(main, IDC_PANEL_TIME), GetDlgItem(main, IDC_PANEL_DATE)};
     wchar_t time[80] = {}, date[80] = {};
     if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 80) > 0)
-        SetIfChanged(GetDlgItem(main, IDC_PANEL_TIME), time);
+        platform::SetTextIfChanged(Clock.time, time);
     if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80) > 0)
-        SetIfChanged(GetDlgItem(main, IDC_PANEL_DATE), date);
+        platform::SetTextIfChanged(Clock.date, date);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "mail/CheckerIcon.h"
@@ -37,6 +38,18 @@ constexpr int kClientHeight = 2550 / platform::kTwipsPerPixel;
 constexpr COLORREF kBackground = RGB(250, 250, 250);
 constexpr const char* kTypeMismatch = "类型不匹配";
 
+// What a completed check shows: the pop-up's lines and picture, the icon, the sound and the
+// pop-up itself. It is posted to run right after the dialogue, so that a check costs its four
+// commands and the user sees the same things in the same order a moment later.
+struct Announcement {
+    std::string countLine, timeLine;
+    int pictureId = 0;
+    int iconId = 0;
+    bool sound = false;
+    bool popup = false;
+};
+constexpr UINT kMsgAnnounce = WM_APP + 1;
+
 struct FrmMain {
     HWND hwnd = nullptr;
     HWND trayIcon = nullptr;  // `TrayIcon`
@@ -58,6 +71,7 @@ struct FrmMain {
     bool gone = false;
     bool ownedByWindow = false;  // until the creation succeeded, OpenCheckerWindow frees it
     bool quitSeen = false;
+    std::optional<Announcement> announcement;  // posted, not yet shown
 };
 
 // Keeps the state alive across a handler that may let messages run.
@@ -186,6 +200,29 @@ void TurnWaitIcon(FrmMain& f, const std::string& tip) {
     if (CheckerState.IconFrame > IDI_MAIL_WAIT4) CheckerState.IconFrame = IDI_MAIL_WAIT1;
 }
 
+void SetPopupLines(FrmMain& f, const Announcement& a) {
+    SetWindowTextW(f.lblCount, platform::Widen(a.countLine).c_str());
+    SetWindowTextW(f.lblTime, platform::Widen(a.timeLine).c_str());
+}
+
+// The end of a completed check, in its order: the pop-up's lines and picture, the icon with the
+// count line as its tip, the sound when mail waits, the pop-up.
+void Announce(FrmMain& f) {
+    if (!f.announcement || Abandoned(f)) return;
+    Announcement a = std::move(*f.announcement);
+    f.announcement.reset();
+    SetPopupLines(f, a);
+    SetPicture(f, a.pictureId);
+    ChangeIcon(f, a.iconId, a.countLine);
+    if (a.sound) {
+        if (HasSoundDevice())
+            PlayMailSound();
+        else
+            platform::World().Beep();
+    }
+    if (a.popup) ShowPopup(f);
+}
+
 // One POP3 dialogue, from connect to one of its three ends.
 void Check(FrmMain& f) {
     std::string error;
@@ -218,34 +255,31 @@ void Check(FrmMain& f) {
         ErrorPath(f, kTypeMismatch);
         return;
     }
-    std::string line = CountLine(*next.countText);
-    SetWindowTextW(f.lblCount, platform::Widen(line).c_str());
-    SetWindowTextW(f.lblTime, platform::Widen(GeneralDate()).c_str());
+    Announcement a;
+    a.countLine = CountLine(*next.countText);
+    a.timeLine = GeneralDate();
     if (!next.count) {
+        SetPopupLines(f, a);  // the error path finds the two lines set
         ErrorPath(f, kTypeMismatch);
         return;
     }
     const double count = *next.count;
-    SetPicture(f, count > 0 ? IDI_MAIL_HAPPY : IDI_MAIL_SAD);
-    if (count > 0) {
-        ChangeIcon(f, IDI_MAIL_FOUND, line);
-        if (HasSoundDevice())
-            PlayMailSound();
-        else
-            platform::World().Beep();
-    } else {
-        ChangeIcon(f, IDI_MAIL_EMPTY, line);
-    }
+    a.pictureId = count > 0 ? IDI_MAIL_HAPPY : IDI_MAIL_SAD;
+    a.iconId = count > 0 ? IDI_MAIL_FOUND : IDI_MAIL_EMPTY;
+    a.sound = count > 0;
     // The answer to QUIT is not awaited, so a refused send changes nothing either.
     f.wsock.Send(Pop3Dialogue::kQuit, error);
     f.wsock.Close();
     CheckerState.CheckCountdown = WholeMinutes(MailSettings.Interval);
-    if (count > 0 || CheckerState.NotifyEmpty) ShowPopup(f);
+    a.popup = count > 0 || CheckerState.NotifyEmpty;
     CheckerState.NotifyEmpty = true;
+    f.announcement = std::move(a);
+    if (!PostMessageW(f.hwnd, kMsgAnnounce, 0, 0)) Announce(f);  // a full queue: shown at once
 }
 
 void mnuOptionsCheckNow_Click(FrmMain& f) {
     if (f.checking || Abandoned(f)) return;
+    Announce(f);  // what the last check left to show comes first
     f.checking = true;
     Check(f);
     f.checking = false;
@@ -431,6 +465,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kCheckTimerId) tmrCheck_Timer(*f);
             return 0;
+        case kMsgAnnounce:
+            Announce(*f);
+            return 0;
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wp);
             SetBkColor(dc, kBackground);
@@ -499,6 +536,7 @@ void ResetCheckerObject() {
 }
 
 CheckerView ViewChecker() {
+    if (FrmMain* f = Loaded()) Announce(*f);
     CheckerView v;
     v.iconId = CheckerState.IconId;
     v.tip = CheckerState.IconTip;

@@ -47,7 +47,8 @@ void AddCheckerIconAgain();
 // while no checker window is loaded.
 void ResetCheckerObject();
 
-// What the checker shows, for those who need to look (the tests).
+// What the checker shows, for those who need to look (the tests), once what the last check posted
+// to follow it (pop-up lines, icon, sound, pop-up) has run.
 struct CheckerView {
     bool loaded = false;
     bool checking = false;

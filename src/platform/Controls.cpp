@@ -39,6 +39,10 @@ std::wstring WindowTextWide(HWND hwnd) {
 
 std::string WindowTextUtf8(HWND hwnd) { return Narrow(WindowTextWide(hwnd)); }
 
+void SetTextIfChanged(HWND hwnd, const std::wstring& text) {
+    if (hwnd && WindowTextWide(hwnd) != text) SetWindowTextW(hwnd, text.c_str());
+}
+
 void MakeDigitsOnly(HWND box) { SetWindowSubclass(box, DigitsOnlyProc, 0, 0); }
 
 HWND CreateToolTips(HWND owner) {

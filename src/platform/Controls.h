@@ -17,6 +17,9 @@ UniqueHfont SimSunFont(int height, int weight = FW_NORMAL, BYTE charset = GB2312
 // The window's whole text, as UTF-16 and as UTF-8.
 std::wstring WindowTextWide(HWND hwnd);
 std::string WindowTextUtf8(HWND hwnd);
+// Sets the text unless the window already shows it: an unchanged text costs no change, no
+// notification and no repaint.
+void SetTextIfChanged(HWND hwnd, const std::wstring& text);
 
 // Typing (an input method's characters too) puts only digits and Backspace into the box; what the
 // program sets is not filtered.

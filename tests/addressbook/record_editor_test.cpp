@@ -141,9 +141,9 @@ protected:
         return win_ != nullptr && Whole();
     }
 
-    // The other two pages follow the first paint; the business mail button is made last.
+    // The other two pages follow the first paint; the window says when they are all there.
     bool Whole() const {
-        return autom::WaitUntil([&] { return GetDlgItem(win_, kIdBusinessMail) != nullptr; }, kStartLimit);
+        return autom::WaitUntil([&] { return GetPropW(win_, kEditorReadyProperty) != nullptr; }, kStartLimit);
     }
 
     static void End(autom::Process& p) {
@@ -329,6 +329,27 @@ TEST_F(EditorTest, PagesAskedForAtOnceShowTheRecord) {
     ASSERT_TRUE(ModifyFirstName("uno"));
     EXPECT_EQ(StoredField("1", "company"), "acme");
     EXPECT_EQ(StoredField("1", "fam"), "kin");
+}
+
+// Once the window says it is ready, every control of the three pages is found by its id, and the
+// other two pages' boxes hold the record's fields.
+TEST_F(EditorTest, EveryControlIsFoundByItsIdOnceTheWindowIsReady) {
+    AddRows({{"1", "one"}});
+    Exec("UPDATE adddata SET company = 'acme', fam = 'kin'");
+    ASSERT_TRUE(Start());
+    for (int i = 1; i <= 39; ++i) EXPECT_NE(Item(FieldBoxId(i)), nullptr) << "box " << i;
+    const int ids[] = {kIdNumberBox,      kIdSexList,      kIdZodiacList,    kIdStarSignList,
+                       kIdCategoryList,   kIdFind,         kIdAdd,           kIdSaveOrModify,
+                       kIdDeleteOrCancel, kIdClearFields,  kIdPageButton,    kIdPageButton + 1,
+                       kIdPageButton + 2, kIdSetNumber,    kIdViewMode,      kIdFirst,
+                       kIdPrevious,       kIdNext,         kIdLast,          kIdQuickView,
+                       kIdBusinessWeb,    kIdPersonalMail, kIdPersonalWeb,   kIdBusinessMail,
+                       kIdQuickViewLabel, kIdPageFrame,    kIdPageFrame + 1, kIdPageFrame + 2};
+    for (int id : ids) EXPECT_NE(Item(id), nullptr) << id;
+    EXPECT_EQ(Box(1), "one");
+    EXPECT_EQ(Box(16), "acme");
+    EXPECT_EQ(Box(39), "kin");
+    EXPECT_FALSE(IsWindowVisible(Item(FieldBoxId(16))));
 }
 
 // Every page's tab order, walked around once each way from its first box; the multi-line boxes
@@ -532,6 +553,23 @@ TEST_F(EditorTest, DeleteNoStillShowsTheFirstAndDeletingTheLastRowPromptsToAdd) 
     Answer(prompt, IDOK);
     EXPECT_EQ(StoredName("2"), "<none>");
     EXPECT_TRUE(InAddMode());
+}
+
+// Another program empties the table while a record shows: each browsing button then prompts to add.
+TEST_F(EditorTest, BrowsingATableEmptiedMeanwhilePromptsToAdd) {
+    for (int id : {kIdFirst, kIdPrevious, kIdNext, kIdLast}) {
+        SCOPED_TRACE(id);
+        AddRows({{"1", "one"}, {"2", "two"}});
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Text(kIdNumberBox), "1");
+        Exec("DELETE FROM adddata");
+        autom::MessageBoxInfo prompt = ClickForBox(id);
+        ExpectBox(prompt, kNoRecords, "注意");
+        Answer(prompt, IDOK);
+        EXPECT_TRUE(InAddMode());
+        EXPECT_EQ(Box(1), "");
+        End(app_);
+    }
 }
 
 TEST_F(EditorTest, QuickViewFindsByTheTypedNumberOrSaysNothingMatches) {

@@ -148,6 +148,44 @@ TEST_F(Checker, DovecotEmptyMailboxIsQuietFirstThenShownFromTheMenu) {
     EXPECT_TRUE(world_.boxes.empty());
 }
 
+// The check's own work is the dialogue; what it shows is posted and runs right after it, in order.
+TEST_F(Checker, IconSoundAndPopupFollowTheDialogueOnceItsQueueRuns) {
+    FillMaildir(L"anna", 3);
+    UseServer(kDovecot, "anna", "Anna-Pass1", "5", "15");
+    mail::StartMailChecker();
+    ASSERT_EQ(ViewChecker().iconId, IDI_MAIL_FOUND);
+    Command(mail::kCmdAceptar);
+    FillMaildir(L"anna", 0);
+    int beeps = world_.beeps;
+
+    SendMessageW(mail::CheckerWindow(), WM_COMMAND, mail::kCmdCheckNow, 0);
+    // The dialogue is over: the countdown is set, the pop-up's flag too; nothing shown has changed.
+    EXPECT_EQ(mail::CheckerState.CheckCountdown, 15);
+    EXPECT_TRUE(mail::CheckerState.NotifyEmpty);
+    EXPECT_EQ(mail::CheckerState.IconId, IDI_MAIL_FOUND);
+    EXPECT_FALSE(IsWindowVisible(mail::CheckerWindow()));
+
+    platform::PumpPendingMessages();
+    EXPECT_EQ(mail::CheckerState.IconId, IDI_MAIL_EMPTY);
+    EXPECT_EQ(mail::CheckerState.IconTip, "您的信箱中有 0 封新邮件");
+    EXPECT_TRUE(IsWindowVisible(mail::CheckerWindow()));
+    EXPECT_EQ(world_.beeps, beeps);  // an empty mailbox is not announced by sound
+
+    // Mail again: the sound comes with the icon, after the dialogue.
+    Command(mail::kCmdAceptar);
+    FillMaildir(L"anna", 2);
+    SendMessageW(mail::CheckerWindow(), WM_COMMAND, mail::kCmdCheckNow, 0);
+    EXPECT_EQ(world_.beeps, beeps);
+    platform::PumpPendingMessages();
+    EXPECT_EQ(world_.beeps, beeps + 1);
+    auto v = ViewChecker();
+    EXPECT_EQ(v.iconId, IDI_MAIL_FOUND);
+    EXPECT_EQ(v.countLine, "您的信箱中有 2 封新邮件");
+    EXPECT_EQ(v.pictureId, IDI_MAIL_HAPPY);
+    EXPECT_TRUE(v.popupVisible);
+    EXPECT_TRUE(v.topmost);
+}
+
 TEST_F(Checker, DovecotWrongPassword) {
     UseServer(kDovecotForRefusals, "bert", "not-the-password", "10");
     mail::StartMailChecker();

@@ -21,6 +21,7 @@
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
 #include "mail/MailSettingsDialog.h"
+#include "platform/MessageLoop.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -326,7 +327,12 @@ protected:
         mail::LoadMailSettings();
     }
 
-    static LRESULT Command(UINT id) { return SendMessageW(mail::CheckerWindow(), WM_COMMAND, id, 0); }
+    // A command, then what it posted to follow it (a check's icon, sound and pop-up).
+    static LRESULT Command(UINT id) {
+        LRESULT r = SendMessageW(mail::CheckerWindow(), WM_COMMAND, id, 0);
+        platform::PumpPendingMessages();
+        return r;
+    }
 
     FakeWorld world_;
     std::string savedStartup_;

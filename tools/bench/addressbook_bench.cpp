@@ -82,8 +82,10 @@ bool Fill(const std::string& path, int count) {
     return ok;
 }
 
+// The 44 fields as the editor takes them to show a record.
 void ReadAll(addressbook::TableCursor& t) {
-    for (std::string_view f : addressbook::kFields) sink += t.Field(f).size();
+    if (const addressbook::TableCursor::Fields* row = t.CurrentRow())
+        for (const std::optional<std::string>& f : *row) sink += f ? f->size() : 0;
 }
 
 void ReadRow(sqlite3_stmt* s) {
@@ -103,6 +105,9 @@ struct Bare {
         sqlite3_reset(s);
     }
 };
+
+// The editor's connection reads the file through a map of this size, as the search window's does.
+constexpr long long kEditorMapBytes = 256LL << 20;
 
 struct Row {
     const char* what;
@@ -147,7 +152,9 @@ int main(int argc, char** argv) {
     double openOurs = Time(runs, 1, [&](int) {
         addressbook::Connection db;
         addressbook::TableCursor t;
-        if (!db.Open(path) || !t.Open(db)) std::abort();
+        if (!db.Open(path)) std::abort();
+        db.MapForReading(kEditorMapBytes);
+        if (!t.Open(db)) std::abort();
         if (!t.IsEmpty()) ReadAll(t);
     });
     double openBare = Time(runs, 1, [&](int) {
@@ -164,13 +171,16 @@ int main(int argc, char** argv) {
 
     addressbook::Connection db;
     addressbook::TableCursor t;
-    if (!db.Open(path) || !t.Open(db)) return 1;
+    if (!db.Open(path)) return 1;
+    db.MapForReading(kEditorMapBytes);
+    if (!t.Open(db)) return 1;
     sqlite3* raw = nullptr;
     sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(raw, 5000);
     sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 
-    // Browsing: what a click on a browsing button does (is the table empty, move, show the 44 fields).
+    // Browsing: what a click on a browsing button does (move; is the table empty, asked only when
+    // the move landed on no row; show the 44 fields).
     struct Move {
         const char* what;
         void (addressbook::TableCursor::*move)();
@@ -189,10 +199,10 @@ int main(int argc, char** argv) {
     for (const Move& m : moves) {
         t.Seek(std::to_string(count / 2));
         double ours = Time(runs, kMoves, [&](int) {
-            if (t.IsEmpty()) std::abort();
             (t.*m.move)();
             if (t.Bof()) t.MoveFirst();
             if (t.Eof()) t.MoveLast();
+            if (!t.HasCurrent() && t.IsEmpty()) std::abort();
             ReadAll(t);
         });
         Bare bare(raw, m.bareSql);

@@ -3,10 +3,12 @@
 bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$bench_here/tools/wine-env.sh"
 
-# bench_build BUILD_DIR TARGET...
+# bench_build BUILD_DIR TARGET...; with ZENTRI_BENCH_PREBUILT=1 the programs already in BUILD_DIR/bin
+# are taken as they are (an older build kept for a before and after).
 bench_build() {
   local dir=$1
   shift
+  [ "${ZENTRI_BENCH_PREBUILT:-}" = 1 ] && return 0
   local arch=$([ "$ZENTRI_PRESET" = win32 ] && echo i686 || echo x86_64)
   cmake -S "$bench_here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$bench_here/cmake/mingw-$arch.cmake" >/dev/null

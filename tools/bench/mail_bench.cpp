@@ -1,6 +1,7 @@
 // Times the mail checker's check against a POP3 server, beside the floor: a plain blocking Winsock
 // client doing the same four commands (USER, PASS, STAT, QUIT) in this same process, the two run
-// alternately. One load (window, icon, first check) first, then checks from the menu.
+// alternately. One load (window, icon, first check) first, then checks from the menu; what a check
+// posts to follow it (the icon's change and the pop-up) runs after its time is taken.
 // Usage: mail_bench.exe HOST USER PASSWORD [CHECKS]
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -14,6 +15,7 @@
 
 #include "mail/MailSettings.h"
 #include "mail/MailChecker.h"
+#include "platform/MessageLoop.h"
 #include "platform/World.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     HWND w = mail::CheckerWindow();
     if (!w || quiet.messages) return 1;
     PlainClient plain(argv[1]);
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, shown;
     for (int i = 0; i < checks; ++i) {
         double s = NowMs();
         int count = plain.Check(argv[2], argv[3]);
@@ -139,12 +141,16 @@ int main(int argc, char** argv) {
         s = NowMs();
         SendMessageW(w, WM_COMMAND, mail::kCmdCheckNow, 0);
         ours.push_back(NowMs() - s);
+        // What the check posted to follow it (pop-up lines, icon, pop-up) runs here, timed apart.
+        platform::PumpPendingMessages();
+        shown.push_back(NowMs() - s);
         SendMessageW(w, WM_COMMAND, mail::kCmdAceptar, 0);
     }
     DestroyWindow(w);
     std::string tip = mail::ViewChecker().tip;
     // The last line is what mail_bench.sh reads.
-    std::printf("load %.1f ms; %d alternating checks -> %s\n", load, checks, tip.c_str());
+    std::printf("load %.1f ms; %d alternating checks -> %s; with the pop-up shown after it %.2f ms\n", load, checks,
+                tip.c_str(), Median(shown));
     std::printf("ours %.2f ms floor %.2f ms ratio %.2f\n", Median(ours), Median(floor), Median(ours) / Median(floor));
     platform::DeleteKeyTree(HKEY_CURRENT_USER, platform::SettingsKeyPath(app));
     return quiet.messages ? 1 : 0;

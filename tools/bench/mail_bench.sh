@@ -2,18 +2,15 @@
 # One mailbox check by the tray tool's mail checker against a local Dovecot that keeps its login
 # and POP3 processes, beside the floor: a plain Winsock client doing the same four commands
 # (USER, PASS, STAT, QUIT) in the same process, the two run alternately. Prints ours, the floor
-# and the ratio (target <= 3), and the older comparison with curl (its process start included).
-# Usage: tools/bench/mail_bench.sh [BUILD_DIR] [CHECKS]
+# and the ratio (target <= 1.3), and the older comparison with curl (its process start included).
+# Usage: tools/bench/mail_bench.sh [BUILD_DIR] [CHECKS] (ZENTRI_BENCH_PREBUILT=1: as in bench-lib.sh)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/bench-lib.sh"
+here=$bench_here
 dir=${1:-$here/build/bench}
 checks=${2:-20}
 root=/tmp/zentri-dovecot-bench
-source "$here/tools/wine-env.sh"
-arch=$([ "$ZENTRI_PRESET" = win32 ] && echo i686 || echo x86_64)
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-$arch.cmake" >/dev/null
-cmake --build "$dir" --target mail_bench
+bench_build "$dir" mail_bench
 
 DOVECOT_KEEP_PROCESSES=1 bash "$here/tests/mail/dovecot.sh" start "$root"
 trap 'bash "$here/tests/mail/dovecot.sh" stop "$root"' EXIT
@@ -41,6 +38,6 @@ ours_ms=$(echo "$line" | sed -n 's/^ours \([0-9.]*\) ms.*/\1/p')
 floor_ms=$(echo "$line" | sed -n 's/.*floor \([0-9.]*\) ms.*/\1/p')
 echo "ours:  median ${ours_ms} ms per check"
 echo "floor: median ${floor_ms} ms per check (plain Winsock client, same process)"
-awk -v a="$ours_ms" -v b="$floor_ms" 'BEGIN { printf "ratio ours/floor: %.2f (target <= 3)\n", a / b }'
+awk -v a="$ours_ms" -v b="$floor_ms" 'BEGIN { printf "ratio ours/floor: %.2f (target <= 1.3)\n", a / b }'
 echo "curl:  median ${curl_ms} ms (${checks} runs, process start included)"
 awk -v a="$ours_ms" -v b="$curl_ms" 'BEGIN { printf "ratio ours/curl: %.2f (the older comparison)\n", a / b }'

@@ -2,7 +2,9 @@
 # The address book's start on 100,000 contacts until its editor is shown and painted, beside a floor
 # (one window with the first record's fields, bare SQLite); the tray tool's private memory at rest
 # after the splash, beside a floor (a hidden window, one icon, a 300 ms and a 1 s timer); and the
-# size of the shipped (32-bit) Zentri.exe. Ours and the floor run in turn, each a fresh process.
+# size of the shipped (32-bit) Zentri.exe; the tray tool's CPU at rest, in clock ticks (1/100 s, the
+# process's user and system time) over 20 s after the splash, beside the same floor. Ours and the
+# floor run in turn, each a fresh process.
 # For reference, both rows also against the same floors with the common controls library loaded
 # first, as both programs load it: what Wine itself spends on that library, shown apart.
 # Usage: tools/bench/start_bench.sh [BUILD_DIR] [contacts] [runs]
@@ -14,6 +16,7 @@ dir=${1:-$bench_here/build/bench}
 count=${2:-100000}
 runs=${3:-7}
 rest_runs=${ZENTRI_BENCH_REST_RUNS:-3}
+cpu_runs=${ZENTRI_BENCH_CPU_RUNS:-3}
 bench_build "$dir" start_bench search_bench userdata_empty Linvora Zentri
 ours=${ZENTRI_BENCH_OURS:-$dir/bin}
 ship=${ZENTRI_BENCH_SHIPPED:-$bench_here/build/win32/bin/Zentri.exe}
@@ -44,7 +47,25 @@ bench_wine '
     echo "rest-floor $("$ZENTRI_WINE" "$drv" rest "\"Z:$drv\" idle" "$work\\tool" 12 2>/dev/null | tr -d "\r")"
     echo "rest-comctl $("$ZENTRI_WINE" "$drv" rest "\"Z:$drv\" idle comctl" "$work\\tool" 12 2>/dev/null | tr -d "\r")"
   done
-' "$dir/bin" "$work" "$count" "$runs" "$rest_runs" | tee "$work/runs.txt"
+  # CPU at rest: the program is held 34 s (the driver answers a question at start); its Linux
+  # process is found by its command line, and its user and system ticks read at 12 s and 32 s.
+  ticks() { awk "{ print \$14 + \$15 }" "/proc/$1/stat" 2>/dev/null || echo 0; }
+  cpu() {
+    "$ZENTRI_WINE" "$drv" rest "$2" "$work\\tool" 34 >/dev/null 2>&1 &
+    local held=$! pid="" t0 t1
+    sleep 12
+    pid=$(pgrep -f -n "$1" || true)
+    t0=$(ticks "$pid")
+    sleep 20
+    t1=$(ticks "$pid")
+    wait "$held" || true
+    [ -n "$pid" ] && echo "ticks=$((t1 - t0))"
+  }
+  for _ in $(seq 1 "$6"); do
+    echo "cpu-ours $(cpu "^[^ ]*$(basename "$2" | sed "s/[^A-Za-z0-9_]/./g").tool.Zentri\.exe" "\"$work\\tool\\Zentri.exe\"")"
+    echo "cpu-floor $(cpu "^[^ ]*$(echo "$bin" | sed "s/[^A-Za-z0-9_]/./g").start_bench\.exe idle\$" "\"Z:$drv\" idle")"
+  done
+' "$dir/bin" "$work" "$count" "$runs" "$rest_runs" "$cpu_runs" | tee "$work/runs.txt"
 size=$(stat -c %s "$ship")
 awk -v count="$count" -v size="$size" '
   function median(side, key,   n, i, j, t, a) {
@@ -57,17 +78,19 @@ awk -v count="$count" -v size="$size" '
     ratio = f > 0 ? o / f : 0
     printf "%-44s %9.1f %9.1f %7.2f %8s %s\n", name, o, f, ratio, "<= " target, ratio <= target ? "met" : "MISSED"
   }
-  /^(start|rest)-(ours|floor|comctl) / {
+  /^(start|rest|cpu)-(ours|floor|comctl) / {
     r = ++runs[$1]
     for (i = 2; i <= NF; i++) { split($i, kv, "="); v[$1, r, kv[1]] = kv[2] }
   }
   END {
-    printf "\nstarts and rest, %d contacts, medians of alternating runs (%d starts, %d rests)\n", count, runs["start-ours"], runs["rest-ours"]
+    printf "\nstarts and rest, %d contacts, medians of alternating runs (%d starts, %d rests, %d CPU rests)\n", count, runs["start-ours"], runs["rest-ours"], runs["cpu-ours"]
     printf "%-44s %9s %9s %7s %8s\n", "row", "ours", "floor", "ratio", "target"
-    row("Linvora start until the editor is painted (ms)", median("start-ours", "ms"), median("start-floor", "ms"), 1.5)
+    row("Linvora start until the editor is painted (ms)", median("start-ours", "ms"), median("start-floor", "ms"), 1.3)
     row("Zentri at rest after the splash, private (MB)", median("rest-ours", "private"), median("rest-floor", "private"), 1.3)
+    o = median("cpu-ours", "ticks"); f = median("cpu-floor", "ticks")
+    printf "%-44s %9.1f %9.1f %7s %8s %s\n", "Zentri at rest, CPU over 20 s (ticks)", o, f, "+" (o - f), "<= +2", o - f <= 2 ? "met" : "MISSED"
     printf "beside floors that also load the common controls library (Wine'"'"'s own cost for it, for reference):\n"
-    row("  Linvora start (ms)", median("start-ours", "ms"), median("start-comctl", "ms"), 1.5)
+    row("  Linvora start (ms)", median("start-ours", "ms"), median("start-comctl", "ms"), 1.3)
     row("  Zentri at rest, private (MB)", median("rest-ours", "private"), median("rest-comctl", "private"), 1.3)
     printf "%-44s %9.1f (32-bit, as shipped)\n", "shipped Zentri.exe (KB)", size / 1024
   }' "$work/runs.txt"
