@@ -20,11 +20,11 @@ std::string MailAppName() { return platform::ProgramName(); }
 std::string ProtectPassword(const std::string& clear) {
     if (clear.empty()) return {};
     auto bytes = platform::ProtectForUser(clear);
-    return bytes ? Base64Encode(*bytes) : std::string();
+    return bytes ? platform::ToBase64(*bytes).value_or(std::string()) : std::string();
 }
 
 std::optional<std::string> OpenProtectedPassword(const std::string& stored) {
-    auto bytes = Base64Decode(stored);
+    auto bytes = platform::FromBase64(stored);
     if (!bytes) return std::nullopt;
     return platform::UnprotectForUser(*bytes);
 }

@@ -67,61 +67,6 @@ int16_t WholeMinutes(std::string_view text) {
     return static_cast<int16_t>(v);
 }
 
-namespace {
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-}  // namespace
-
-std::string Base64Encode(const std::vector<unsigned char>& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned n = bytes[i] << 16;
-        if (i + 1 < bytes.size()) n |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) n |= bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
-    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
-    std::vector<unsigned char> out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        int s[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + k];
-            bool last = i + 4 == text.size();
-            if (c == '=' && last && k >= 2) {
-                s[k] = 0;
-                ++pad;
-                continue;
-            }
-            if (pad > 0) return std::nullopt;  // data after padding
-            s[k] = Sextet(c);
-            if (s[k] < 0) return std::nullopt;
-        }
-        unsigned n = (unsigned(s[0]) << 18) | (unsigned(s[1]) << 12) | (unsigned(s[2]) << 6) | unsigned(s[3]);
-        out.push_back(static_cast<unsigned char>(n >> 16));
-        if (pad < 2) out.push_back(static_cast<unsigned char>(n >> 8));
-        if (pad < 1) out.push_back(static_cast<unsigned char>(n));
-    }
-    return out;
-}
-
 std::optional<std::array<uint8_t, 4>> DottedQuad(std::string_view text) {
     std::array<uint8_t, 4> bytes{};
     size_t at = 0;

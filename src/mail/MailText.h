@@ -58,8 +58,4 @@ int16_t WholeMinutes(std::string_view text);
 // "127.1" or "0x7f.1" as addresses too).
 std::optional<std::array<uint8_t, 4>> DottedQuad(std::string_view text);
 
-std::string Base64Encode(const std::vector<unsigned char>& bytes);
-// nullopt when the text is not Base64.
-std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text);
-
 }  // namespace mail

@@ -101,6 +101,42 @@ std::optional<std::string> UnprotectForUser(const std::vector<unsigned char>& pr
     return clear;
 }
 
+std::optional<std::string> ToBase64(const std::vector<unsigned char>& bytes) {
+    decltype(&::CryptBinaryToStringA) encode = nullptr;
+    if (!g_crypt.Find(encode, "CryptBinaryToStringA")) return std::nullopt;
+    if (bytes.empty()) return std::string();
+    const auto size = static_cast<DWORD>(bytes.size());
+    DWORD chars = 0;
+    if (!encode(bytes.data(), size, CRYPT_STRING_BASE64, nullptr, &chars)) return std::nullopt;
+    std::string text(chars, '\0');
+    if (!encode(bytes.data(), size, CRYPT_STRING_BASE64, text.data(), &chars)) return std::nullopt;
+    text.resize(chars);
+    // XP knows no CRYPT_STRING_NOCRLF: the line breaks it puts in are taken out here.
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
+    // The library passes over blanks and breaks and may take a text without its padding: only the
+    // strict form is taken.
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    const size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    for (size_t i = 0; i < text.size() - pad; ++i) {
+        const char c = text[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'))
+            return std::nullopt;
+    }
+    decltype(&::CryptStringToBinaryA) decode = nullptr;
+    if (!g_crypt.Find(decode, "CryptStringToBinaryA")) return std::nullopt;
+    const auto chars = static_cast<DWORD>(text.size());
+    DWORD size = 0;
+    if (!decode(text.data(), chars, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    if (!decode(text.data(), chars, CRYPT_STRING_BASE64, bytes.data(), &size, nullptr, nullptr)) return std::nullopt;
+    bytes.resize(size);
+    return bytes;
+}
+
 bool PlaySoundFileAsync(const std::wstring& path) {
     decltype(&::PlaySoundW) play = nullptr;
     if (!g_winmm.Find(play, "PlaySoundW")) return false;

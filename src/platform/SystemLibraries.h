@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/UniqueHandle.h"
@@ -42,6 +43,12 @@ using UniqueSocket = UniqueAny<SOCKET, INVALID_SOCKET, CloseSocket>;
 // library is missing or the call fails (for unprotecting: the bytes are not ours to open).
 std::optional<std::vector<unsigned char>> ProtectForUser(const std::string& clear);
 std::optional<std::string> UnprotectForUser(const std::vector<unsigned char>& protectedBytes);
+
+// Base64 through the same library (CryptBinaryToStringA / CryptStringToBinaryA, as XP has them): the
+// text in one line. nullopt when the library is missing, or for a text that is not Base64 (whole
+// groups of four characters of the alphabet, "=" only at its end).
+std::optional<std::string> ToBase64(const std::vector<unsigned char>& bytes);
+std::optional<std::vector<unsigned char>> FromBase64(std::string_view text);
 
 // PlaySound with SND_FILENAME | SND_NODEFAULT | SND_ASYNC; false when it failed.
 bool PlaySoundFileAsync(const std::wstring& path);

@@ -104,18 +104,6 @@ TEST(SettingNumbers, LeadingNumberAndMinutes) {
     }
 }
 
-TEST(Base64, RoundTripAndRefusals) {
-    for (size_t n = 0; n < 7; ++n) {
-        std::vector<unsigned char> bytes;
-        for (size_t i = 0; i < n; ++i) bytes.push_back(static_cast<unsigned char>(0xF0 + i * 37));
-        std::string text = mail::Base64Encode(bytes);
-        if (n == 0) continue;
-        EXPECT_EQ(mail::Base64Decode(text), bytes) << text;
-    }
-    EXPECT_EQ(mail::Base64Encode({'M', 'a'}), "TWE=");
-    for (const char* bad : {"", "abc", "ab=c", "a*cd", "TQ==TQ=="}) EXPECT_FALSE(mail::Base64Decode(bad)) << bad;
-}
-
 TEST(Addresses, OnlyFourDecimalPartsAreAnAddress) {
     using Quad = std::array<uint8_t, 4>;
     struct Case {
