@@ -47,6 +47,13 @@ bool WaitUntil(const std::function<bool()>& done, Ms limit, Ms step) {
     }
 }
 
+bool ActivateForKeys(HWND window, Ms limit) {
+    SetForegroundWindow(window);
+    if (!WaitUntil([&] { return GetForegroundWindow() == window; }, limit)) return false;
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limit.count()), &ignored) != 0;
+}
+
 std::string WindowText(HWND hwnd) {
     int n = GetWindowTextLengthW(hwnd);
     std::wstring w(static_cast<size_t>(n) + 1, L'\0');

@@ -57,6 +57,10 @@ std::vector<std::string> ButtonCaptions(UINT type);
 
 // Presses a key combination with real key presses (SendInput). Modifiers: VK_MENU, VK_CONTROL, VK_SHIFT, VK_LWIN.
 void PressKeys(const std::vector<WORD>& modifiers, WORD key);
+// Makes another program's window the foreground one, ready for key presses: the foreground has
+// moved and the window's thread has handled its activation (with which it takes the display's input
+// focus). False when either does not happen within the limit.
+bool ActivateForKeys(HWND window, Ms limit = 10s);
 // Types text as Unicode key presses.
 void TypeText(const std::wstring& text);
 // Clicks at screen coordinates with the left (or right) button.

@@ -95,8 +95,7 @@ TEST_F(ToolTest, AltF4AsksAndNoKeepsTheTool) {
     EXPECT_TRUE(tool_.Running());
     EXPECT_EQ(CountTrayIcons(), baseIcons_ + 1);
 
-    SetForegroundWindow(main);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+    ASSERT_TRUE(ActivateForKeys(main));
     PressKeys({VK_MENU}, VK_F4);
     ask = WaitForMessageBox(tool_.Pid());
     ASSERT_TRUE(ask);

@@ -250,8 +250,7 @@ TEST_F(ToolSettings, FirstRunYesOpensTheDialogAndItsSettingsServeTheNextCheck) {
     SetText(mail::kIdTimeout, "30");
     Post(mail::kIdPageButton1 + 1);
     ASSERT_TRUE(WaitUntil([&] { return Focus() == Ctl(mail::kIdInterval); }));
-    SetForegroundWindow(Dialog());
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Dialog(); }));
+    ASSERT_TRUE(autom::ActivateForKeys(Dialog()));
     SendMessageW(Ctl(mail::kIdInterval), EM_SETSEL, 0, -1);
     TypeText(L"a -1x2 3");
     EXPECT_TRUE(WaitUntil([&] { return Text(mail::kIdInterval) == "12"; })) << Text(mail::kIdInterval);
