@@ -35,7 +35,7 @@ stop() {
   [ -z "$dovecot_root" ] || bash "$here/tests/mail/dovecot.sh" stop "$dovecot_root" "$net" || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   # A prefix is 700 MB: removed after the test has reported, without holding up the next one.
-  setsid rm -rf "$work" </dev/null >/dev/null 2>&1 &
+  setsid rm -rf "$work" </dev/null >/dev/null 2>&1 8>&- &
   exit $status
 }
 trap stop EXIT
@@ -59,8 +59,10 @@ if [ -n "$net" ]; then
     exec 8>/tmp/zentri-mail.lock
     flock 8
   fi
+  # Only this script holds the lock (its servers and the test are started without the descriptor),
+  # so the lock goes when the script does.
   dovecot_root="$work/dovecot"
-  bash "$here/tests/mail/dovecot.sh" start "$dovecot_root" "$net"
+  bash "$here/tests/mail/dovecot.sh" start "$dovecot_root" "$net" 8>&-
   export ZENTRI_TEST_NET=$net ZENTRI_DOVECOT_ROOT=$dovecot_root
 fi
 
@@ -73,7 +75,7 @@ if [ "$display_only" = 0 ]; then
   if [ "$managed" = 1 ]; then
     sed -i '/^\[Software\\\\Wine\\\\X11 Driver\]/,/^$/{/^"Managed"=/d}' "$WINEPREFIX/user.reg"
   fi
-  "$WINESERVER" -p
+  "$WINESERVER" -p 8>&-
 fi
 
-"$@"
+"$@" 8>&-
